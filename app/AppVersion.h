@@ -1,0 +1,6 @@
+#pragma once
+
+namespace app {
+// Shown by --version and in the log's first line.
+const char* VersionText();
+}  // namespace app

@@ -1,0 +1,36 @@
+#include "engine/core/Random.h"
+
+namespace engine {
+
+Random::Random(uint32_t seed) : gen_(seed), seed_(seed) {}
+
+void Random::Seed(uint32_t seed) {
+    seed_ = seed;
+    gen_.seed(seed);
+}
+
+int Random::Range(int lo, int hi) {
+    if (hi <= lo) return lo;
+    // Rejection sampling keeps every value equally likely; std distributions
+    // are avoided because their output differs between standard libraries.
+    uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(hi) - lo);
+    uint64_t limit = (uint64_t{1} << 32) - ((uint64_t{1} << 32) % span);
+    uint64_t r;
+    do {
+        r = NextU32();
+    } while (r >= limit);
+    return static_cast<int>(static_cast<int64_t>(lo) + static_cast<int64_t>(r % span));
+}
+
+float Random::Value() {
+    // Dividing by 2^32 - 1 lets both 0 and 1 come up.
+    return static_cast<float>(static_cast<double>(NextU32()) / 4294967295.0);
+}
+
+float Random::Range(float lo, float hi) {
+    float t = Value();
+    if (t >= 1.0f) return hi;
+    return lo + (hi - lo) * t;
+}
+
+}  // namespace engine

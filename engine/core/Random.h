@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+#include <random>
+
+namespace engine {
+
+// The game's one random source. Integer draws are uniform in [lo, hi) with the
+// upper bound excluded; float draws are uniform in [lo, hi] with both bounds
+// included. An empty integer range (hi <= lo) gives lo. Seeding with the same
+// value replays the same sequence.
+class Random {
+public:
+    explicit Random(uint32_t seed = 0x6b657262u);
+
+    void Seed(uint32_t seed);
+    uint32_t SeedValue() const { return seed_; }
+
+    int Range(int lo, int hi);
+    float Range(float lo, float hi);
+    // Uniform in [0, 1].
+    float Value();
+    uint32_t NextU32() { return static_cast<uint32_t>(gen_()); }
+
+private:
+    std::mt19937 gen_;
+    uint32_t seed_;
+};
+
+}  // namespace engine
