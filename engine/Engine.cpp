@@ -34,6 +34,16 @@ Engine::~Engine() {
     scenes_.reset();
     templates_.reset();
     world_.reset();
+    // Newest first: a later subsystem may use an earlier one.
+    while (!subsystemOrder_.empty()) {
+        EngineSubsystem* last = subsystemOrder_.back();
+        subsystemOrder_.pop_back();
+        for (auto it = subsystems_.begin(); it != subsystems_.end(); ++it)
+            if (it->second.get() == last) {
+                subsystems_.erase(it);
+                break;
+            }
+    }
     scheduler_.reset();
     prefs_.reset();
     if (g_engine == this) g_engine = previous_;
@@ -74,6 +84,8 @@ void Engine::Frame(float realDelta) {
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = true;
         world_->RunFixedUpdate();
+        for (size_t k = 0; k < subsystemOrder_.size(); ++k)
+            subsystemOrder_[k]->FixedStep(t.fixedDeltaTime);
         for (auto& hook : fixedHooks_) hook(t.fixedDeltaTime);
         t.inFixedStep = false;
     }
@@ -82,6 +94,7 @@ void Engine::Frame(float realDelta) {
     scheduler_->RunInvokes();
     scheduler_->RunRoutines();
     world_->RunLateUpdate();
+    for (size_t k = 0; k < subsystemOrder_.size(); ++k) subsystemOrder_[k]->LateFrame();
     world_->RunGUI();
     world_->FlushDestroyed();
     scenes_->ProcessPending();

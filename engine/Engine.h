@@ -2,12 +2,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/MainThreadExecutor.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/EngineSubsystem.h"
 
 namespace engine {
 
@@ -37,11 +40,12 @@ using FixedStepHook = std::function<void(float step)>;
 //   1. clock advances (game time by deltaTime x timeScale, capped at 1/3 s)
 //   2. work posted from other threads runs
 //   3. Start for components that have not started
-//   4. fixed steps owed by the accumulated game time: FixedUpdate, then hooks
+//   4. fixed steps owed by the accumulated game time: FixedUpdate, then
+//      subsystems (physics steps and sends its contact calls), then hooks
 //   5. Start again (objects made during the fixed steps)
 //   6. Update
 //   7. delayed calls that are due, then routines whose waits are over
-//   8. LateUpdate
+//   8. LateUpdate, then subsystems' LateFrame
 //   9. GUI pass (OnGUI)
 //  10. deferred destruction
 //  11. scene loads requested during the frame
@@ -74,6 +78,26 @@ public:
 
     void AddFixedStepHook(FixedStepHook hook) { fixedHooks_.push_back(std::move(hook)); }
 
+    // The engine's instance of subsystem T, made on first use with T(Engine&).
+    template <class T>
+    T& Subsystem() {
+        auto key = std::type_index(typeid(T));
+        auto it = subsystems_.find(key);
+        if (it == subsystems_.end()) {
+            auto made = std::make_unique<T>(*this);
+            T& ref = *made;
+            subsystemOrder_.push_back(made.get());
+            subsystems_.emplace(key, std::move(made));
+            return ref;
+        }
+        return static_cast<T&>(*it->second);
+    }
+    template <class T>
+    T* FindSubsystem() {
+        auto it = subsystems_.find(std::type_index(typeid(T)));
+        return it == subsystems_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
     World& world() { return *world_; }
     Scheduler& scheduler() { return *scheduler_; }
     SceneManager& scenes() { return *scenes_; }
@@ -96,6 +120,8 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<PrefsStore> prefs_;
     std::vector<FixedStepHook> fixedHooks_;
+    std::map<std::type_index, std::unique_ptr<EngineSubsystem>> subsystems_;
+    std::vector<EngineSubsystem*> subsystemOrder_;
     bool shutDown_ = false;
     bool quitRequested_ = false;
     Engine* previous_ = nullptr;

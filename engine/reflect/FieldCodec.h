@@ -7,6 +7,7 @@
 
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector3.h"
+#include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
 #include "engine/reflect/FieldError.h"
 #include "engine/reflect/LoadContext.h"

@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <typeindex>
 
+#include "engine/object/GameObject.h"
 #include "engine/reflect/Arg.h"
 #include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/TypeInfo.h"
