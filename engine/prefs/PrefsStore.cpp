@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cfloat>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -247,17 +249,30 @@ void PrefsStore::OpenOrRecover() {
                                      file_.string() + ": " + ec.message());
         }
     }
+    // Some steps (switching to WAL while another process creates the same
+    // file) report busy at once instead of waiting for the lock, so wait here.
+    auto open = [this](std::string& whyNot) {
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+        for (;;) {
+            const OpenResult result = TryOpen(whyNot);
+            if (result != OpenResult::Busy || std::chrono::steady_clock::now() >= deadline)
+                return result;
+            Close();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    };
     std::string why;
-    const OpenResult first = TryOpen(why);
+    const OpenResult first = open(why);
     if (first == OpenResult::Ok) return;
     Close();
-    if (first == OpenResult::Failed) {
+    if (first != OpenResult::Damaged) {
         throw std::runtime_error("cannot open saved progress at " + file_.string() + ": " + why);
     }
 
     const std::filesystem::path aside = MoveAside();
     std::string whyFresh;
-    if (TryOpen(whyFresh) != OpenResult::Ok) {
+    if (open(whyFresh) != OpenResult::Ok) {
         Close();
         throw std::runtime_error("saved progress at " + file_.string() + " could not be opened (" +
                                  why + "); moved it to " + aside.string() +
@@ -283,6 +298,7 @@ PrefsStore::OpenResult PrefsStore::TryOpen(std::string& whyNot) {
             // Nothing wrong with the file: moving it aside would only hide good data.
             case SQLITE_BUSY:
             case SQLITE_LOCKED:
+                return OpenResult::Busy;
             case SQLITE_NOMEM:
             case SQLITE_FULL:
                 return OpenResult::Failed;

@@ -69,9 +69,9 @@ class PrefsStore {
 
   private:
     // Damaged: the file is there but is not a healthy store, so it goes aside.
-    // Failed: nothing wrong with the file itself (busy, cannot create), so it
-    // must not be moved.
-    enum class OpenResult { Ok, Damaged, Failed };
+    // Busy: another connection holds a lock; try again. Failed: nothing wrong
+    // with the file itself (cannot create, disk full), so it must not be moved.
+    enum class OpenResult { Ok, Damaged, Busy, Failed };
 
     void OpenOrRecover();
     OpenResult TryOpen(std::string& whyNot);

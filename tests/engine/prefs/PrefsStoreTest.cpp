@@ -442,12 +442,17 @@ TEST_F(PrefsStoreTest, ParentAndChildProcessWritingAtOnceKeepEverything) {
     // Both processes create the same brand-new file at the same moment.
     ASSERT_EQ(write(go[1], "g", 1), 1);
     close(go[1]);
-    {
+    std::string parentError;
+    try {
         PrefsStore store(file_);
         for (int n = 0; n < kWrites; ++n) store.SetString("parent." + std::to_string(n), "p");
+    } catch (const std::exception& e) {
+        parentError = e.what();
     }
+    // Reap the child before any check can end the test and remove its folder.
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(parentError, "");
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
