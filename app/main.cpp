@@ -1,1 +1,33 @@
-int main() { return 0; }
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/AppVersion.h"
+#include "app/CommandLine.h"
+#include "app/HeadlessRunner.h"
+#include "app/Paths.h"
+#include "app/SaveCommand.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    app::CommandLine cl;
+    if (auto error = app::CommandLine::Parse(args, cl)) {
+        std::cerr << "kerbside: " << *error << "\n" << app::CommandLine::Usage();
+        return 2;
+    }
+    switch (cl.command) {
+        case app::CommandLine::Command::Help: std::cout << app::CommandLine::Usage(); return 0;
+        case app::CommandLine::Command::Version: std::cout << app::VersionText() << "\n"; return 0;
+        case app::CommandLine::Command::Save:
+            return app::RunSaveCommand(cl.saveArgs, app::DataDir(cl.dataDir), std::cout, std::cerr);
+        case app::CommandLine::Command::Play: break;
+    }
+    // The window build comes later; until then playing runs the game headless.
+    if (!cl.headless) std::cout << "(no window build yet: running headless)\n";
+    try {
+        return app::RunHeadless(cl, std::cout);
+    } catch (const std::exception& e) {
+        std::cerr << "kerbside: " << e.what() << "\n";
+        return 1;
+    }
+}

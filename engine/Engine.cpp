@@ -26,6 +26,7 @@ Engine::Engine(EngineConfig config)
     world_ = std::make_unique<World>();
     templates_ = std::make_unique<TemplateLibrary>(*world_, config_.assetRoot);
     scenes_ = std::make_unique<SceneManager>(*world_, *templates_, config_.assetRoot);
+    scenes_->SetWaitForBackgroundLoads(config_.waitForBackgroundLoads);
     g_engine = this;
 }
 

@@ -25,6 +25,10 @@ struct EngineConfig {
     std::filesystem::path dataDir;    // user data: the prefs store lives here
     uint32_t seed = 0x6b657262u;
     float fixedDeltaTime = 0.02f;     // 50 physics steps per game second
+    // Background scene reads still run on a worker, but each frame waits for
+    // them to finish: runs on a fixed frame time then take the same frames
+    // however fast the machine is (tests, the headless runner).
+    bool waitForBackgroundLoads = false;
 };
 
 // A fixed-step hook the physics world (and similar systems) plugs into; it

@@ -61,6 +61,7 @@ class PrefsStore {
     // Returns the path the old file was moved to.
     std::filesystem::path ResetAside();
 
+    // The store's file, made absolute when the store was opened.
     const std::filesystem::path& File() const { return file_; }
     // Where a damaged file was moved when this store was opened, if it was.
     const std::optional<std::filesystem::path>& RecoveredFrom() const { return recoveredTo_; }

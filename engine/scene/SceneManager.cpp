@@ -192,6 +192,7 @@ void SceneManager::ProcessPending() {
             LoadNow(name);
             continue;
         }
+        if (waitForBackground_) p.parsed.wait();
         if (p.parsed.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
             p.op->progress_ = p.readProgress->load();
             return;

@@ -44,6 +44,7 @@ public:
     std::string NameForIndex(int index) const;
     int IndexOfName(const std::string& name) const;
     std::filesystem::path SceneFile(const std::string& name) const;
+    void SetWaitForBackgroundLoads(bool wait) { waitForBackground_ = wait; }
     // Number of scenes built so far (tests use it to see that a load happened).
     int LoadCount() const { return loads_; }
 
@@ -65,6 +66,7 @@ private:
     std::string active_;
     std::vector<Pending> pending_;
     int loads_ = 0;
+    bool waitForBackground_ = false;
     SceneManager* previous_ = nullptr;
 };
 

@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// What the user asked for on the command line.
+struct CommandLine {
+    enum class Command { Play, Save, Help, Version };
+    Command command = Command::Play;
+    bool headless = false;
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> assetDir;
+    uint32_t seed = 0x6b657262u;
+    float seconds = 2.0f;          // per mode, headless
+    std::vector<int> modes;        // headless: which modes to play (all when empty)
+    bool stopAtMenu = false;       // headless: start-up only
+    std::vector<std::string> saveArgs;
+
+    // Returns an error text when the arguments make no sense.
+    static std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLine& out);
+    static const char* Usage();
+};
+
+}  // namespace app

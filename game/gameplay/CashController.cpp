@@ -1,0 +1,35 @@
+#include "game/gameplay/CashController.h"
+
+#include <string>
+
+#include "engine/prefs/Prefs.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "game/state/StaticVariables.h"
+
+namespace game {
+namespace {
+engine::Ref<CashController> g_instance;
+}
+
+CashController* CashController::Instance() { return g_instance.Get(); }
+
+void CashController::Awake() { g_instance = this; }
+
+void CashController::OnDestroy() {
+    if (g_instance.Get() == this) g_instance = nullptr;
+}
+
+void CashController::UpdateCashDisplay() {
+    std::string value = std::to_string(engine::Prefs::GetInt(StaticVariables::CashPrefs));
+    for (auto& t : CashTexts)
+        if (engine::Text* text = t.Get()) text->text = value;
+}
+
+}  // namespace game
+
+using game::CashController;
+
+KERBSIDE_COMPONENT(CashController, "CashController") {
+    type.Field("CashTexts", &CashController::CashTexts)
+        .Op("UpdateCashDisplay", &CashController::UpdateCashDisplay);
+}

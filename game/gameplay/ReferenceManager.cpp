@@ -1,0 +1,54 @@
+#include "game/gameplay/ReferenceManager.h"
+
+#include "engine/core/Time.h"
+#include "engine/object/GameObject.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "game/gameplay/CashController.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/UIController.h"
+#include "game/menus/SkinController.h"
+#include "game/state/StaticVariables.h"
+
+namespace game {
+namespace {
+engine::Ref<ReferenceManager> g_instance;
+}
+
+ReferenceManager* ReferenceManager::Instance() { return g_instance.Get(); }
+
+void ReferenceManager::Awake() {
+    engine::Time::SetTimeScale(1);
+    g_instance = this;
+    StaticVariables::Reset();
+}
+
+void ReferenceManager::OnDestroy() {
+    if (g_instance.Get() == this) g_instance = nullptr;
+}
+
+}  // namespace game
+
+using game::ReferenceManager;
+
+// Made first in its scene: the orchestrator and every gameplay component read
+// Instance and the per-level state when they are made.
+KERBSIDE_COMPONENT(ReferenceManager, "ReferenceManager") {
+    type.ExecutionOrder(-1000)
+        .Field("MainCamera", &ReferenceManager::MainCamera)
+        .Field("MainCam", &ReferenceManager::MainCam)
+        .Field("GameManager", &ReferenceManager::GameManager)
+        .Field("UIController", &ReferenceManager::UIController)
+        .Field("CashController", &ReferenceManager::CashController)
+        .Field("AudioController", &ReferenceManager::AudioController)
+        .Field("Timer", &ReferenceManager::Timer)
+        .Field("SettingsController", &ReferenceManager::SettingsController)
+        .Field("LevelCompleteController", &ReferenceManager::LevelCompleteController)
+        .Field("EngineStarter", &ReferenceManager::EngineStarter)
+        .Field("SpeedMeterController", &ReferenceManager::SpeedMeterController)
+        .Field("MilesDrivenMeter", &ReferenceManager::MilesDrivenMeter)
+        .Field("FuelController", &ReferenceManager::FuelController)
+        .Field("StopController", &ReferenceManager::StopController)
+        .Field("PassengerInstantiater", &ReferenceManager::PassengerInstantiater)
+        .Field("HappyPassengersIntantiater", &ReferenceManager::HappyPassengersIntantiater)
+        .Field("CreateAI", &ReferenceManager::CreateAI);
+}

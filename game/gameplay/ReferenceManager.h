@@ -1,0 +1,49 @@
+#pragma once
+#include "engine/object/Component.h"
+#include "engine/object/Ref.h"
+#include "engine/render/Camera.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+class GameManager;
+class UIController;
+class CashController;
+class SkinController;
+
+// The gameplay scene's registry: every gameplay component finds the others
+// here. It is made before every other gameplay component (lowest execution
+// order), and making it resets the per-level run state.
+class ReferenceManager : public engine::Component {
+public:
+    static ReferenceManager* Instance();
+
+    engine::Ref<engine::GameObject> MainCamera;
+    engine::Ref<engine::Camera> MainCam;
+    engine::Ref<game::GameManager> GameManager;
+    engine::Ref<game::UIController> UIController;
+    engine::Ref<game::CashController> CashController;
+    engine::Ref<game::SkinController> SkinController;
+    // Controllers whose classes come with their own systems; typed loosely until then.
+    engine::Ref<engine::Component> AudioController;
+    engine::Ref<engine::Component> Timer;
+    engine::Ref<engine::Component> SettingsController;
+    engine::Ref<engine::Component> LevelCompleteController;
+    engine::Ref<engine::Component> EngineStarter;
+    engine::Ref<engine::Component> SpeedMeterController;
+    engine::Ref<engine::Component> MilesDrivenMeter;
+    engine::Ref<engine::Component> FuelController;
+    engine::Ref<engine::Component> StopController;
+    engine::Ref<engine::Component> PassengerInstantiater;
+    engine::Ref<engine::Component> HappyPassengersIntantiater;
+    engine::Ref<engine::Component> CreateAI;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+};
+
+}  // namespace game

@@ -1,0 +1,52 @@
+#include "game/presentation/Fade.h"
+
+#include <algorithm>
+
+#include "engine/core/Time.h"
+#include "engine/reflect/TypeBuilder.h"
+
+namespace game {
+namespace {
+engine::Ref<Fade> g_instance;
+}
+
+Fade* Fade::Instance() { return g_instance.Get(); }
+
+void Fade::Awake() { g_instance = this; }
+
+void Fade::OnDestroy() {
+    if (g_instance.Get() == this) g_instance = nullptr;
+}
+
+void Fade::OnGUI() {
+    Alpha = std::clamp(Alpha + FadeSpeed * static_cast<float>(FadeDir) *
+                                   engine::Time::unscaledDeltaTime(),
+                       0.0f, 1.0f);
+    // The window build draws the overlay texture at this alpha in its GUI pass.
+}
+
+void Fade::TriggerFadeInOut(float fadeTime) {
+    StopAllRoutines();
+    FadeDir = -1;
+    StartRoutine(FadeInOut(fadeTime));
+}
+
+engine::Routine Fade::FadeInOut(float fadeTime) {
+    ChangeFade();
+    co_await engine::WaitRealtime(fadeTime);
+    ChangeFade();
+}
+
+}  // namespace game
+
+using game::Fade;
+
+KERBSIDE_COMPONENT(Fade, "Fade") {
+    type.Field("FadeSpeed", &Fade::FadeSpeed)
+        .Field("FadeTime", &Fade::FadeTime)
+        .Field("DrawDepth", &Fade::DrawDepth)
+        .Field("Alpha", &Fade::Alpha)
+        .Field("FadeDir", &Fade::FadeDir)
+        .Op("TriggerFadeInOut", static_cast<void (Fade::*)()>(&Fade::TriggerFadeInOut))
+        .Op("ChangeFade", &Fade::ChangeFade);
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include "engine/object/Component.h"
+
+namespace game {
+
+// Creates the missing saved-progress keys when the program starts and offers
+// the cash operations. Sits in the splash scene so it runs before the menu.
+class PlayersPrefs : public engine::Component {
+public:
+    bool isTesting = false;
+    int totalVehicles = 1;
+    int totalDeliveryVehicles = 1;
+    int totalAchievements = 1;
+    int startingCash = 0;
+    int TargetFPS = 60;
+
+    static int GetCash();
+    // Both refresh the live cash display; neither clamps the result.
+    static void CreditCash(int cashValue);
+    static void DebitCash(int cashValue);
+
+    // Writes each default only when its key is missing; never changes a value.
+    void MakeAllPrefs();
+    // Test progress: everything unlocked and owned, plenty of cash.
+    void UnlockALL();
+
+protected:
+    void Start() override;
+};
+
+}  // namespace game
