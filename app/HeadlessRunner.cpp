@@ -1,6 +1,7 @@
 #include "app/HeadlessRunner.h"
 
 #include "app/Paths.h"
+#include "app/SaveCommand.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/object/GameObject.h"
@@ -46,7 +47,11 @@ int RunHeadless(const CommandLine& cl, std::ostream& out) {
     }
     out << "scene loaded: Menu (saved progress ready: "
         << eng.prefs().All().size() << " keys)\n";
-    if (cl.stopAtMenu) return 0;
+    if (cl.stopAtMenu) {
+        // What start-up alone made, before quitting adds its own clean-up writes.
+        out << "saved progress when the menu opened:\n" << FormatEntries(eng.prefs().All());
+        return 0;
+    }
 
     std::vector<int> modes = cl.modes;
     if (modes.empty()) modes = {0, 1, 2, 3, 4};

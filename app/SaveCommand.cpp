@@ -18,8 +18,12 @@ std::string FloatText(float f) {
 
 std::string FormatSaves(const std::filesystem::path& storeFile) {
     engine::PrefsStore store(storeFile);
+    return FormatEntries(store.All());
+}
+
+std::string FormatEntries(const std::vector<engine::PrefsStore::Entry>& entries) {
     std::ostringstream out;
-    for (const auto& e : store.All()) {
+    for (const auto& e : entries) {
         out << e.key << ' ' << engine::PrefsStore::TypeName(e.type) << ' ';
         switch (e.type) {
             case engine::PrefsStore::Type::Int: out << e.intValue; break;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/prefs/PrefsStore.h"
+
 namespace app {
 
 // `kerbside save show` and `kerbside save reset --yes`. Returns the exit code.
@@ -12,5 +14,6 @@ int RunSaveCommand(const std::vector<std::string>& args, const std::filesystem::
 
 // One line per key: "<key> <type> <value>", sorted by key.
 std::string FormatSaves(const std::filesystem::path& storeFile);
+std::string FormatEntries(const std::vector<engine::PrefsStore::Entry>& entries);
 
 }  // namespace app
