@@ -8,16 +8,13 @@
 
 namespace game {
 namespace {
+// Reads as empty once that component is destroyed.
 engine::Ref<CashController> g_instance;
-}
+}  // namespace
 
 CashController* CashController::Instance() { return g_instance.Get(); }
 
 void CashController::Awake() { g_instance = this; }
-
-void CashController::OnDestroy() {
-    if (g_instance.Get() == this) g_instance = nullptr;
-}
 
 void CashController::UpdateCashDisplay() {
     std::string value = std::to_string(engine::Prefs::GetInt(StaticVariables::CashPrefs));

@@ -19,7 +19,6 @@ public:
 protected:
     void Awake() override;
     void Start() override { UpdateCashDisplay(); }
-    void OnDestroy() override;
 };
 
 }  // namespace game

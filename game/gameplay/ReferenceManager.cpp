@@ -11,8 +11,9 @@
 
 namespace game {
 namespace {
+// Reads as empty once that component is destroyed.
 engine::Ref<ReferenceManager> g_instance;
-}
+}  // namespace
 
 ReferenceManager* ReferenceManager::Instance() { return g_instance.Get(); }
 
@@ -20,10 +21,6 @@ void ReferenceManager::Awake() {
     engine::Time::SetTimeScale(1);
     g_instance = this;
     StaticVariables::Reset();
-}
-
-void ReferenceManager::OnDestroy() {
-    if (g_instance.Get() == this) g_instance = nullptr;
 }
 
 }  // namespace game

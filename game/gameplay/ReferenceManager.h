@@ -43,7 +43,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 };
 
 }  // namespace game

@@ -9,8 +9,9 @@
 
 namespace game {
 namespace {
+// Reads as empty once that component is destroyed.
 engine::Ref<BGMusicController> g_instance;
-}
+}  // namespace
 
 BGMusicController* BGMusicController::Instance() { return g_instance.Get(); }
 
@@ -21,10 +22,6 @@ void BGMusicController::Awake() {
     }
     g_instance = this;
     engine::DontDestroyOnLoad(gameObject());
-}
-
-void BGMusicController::OnDestroy() {
-    if (g_instance.Get() == this) g_instance = nullptr;
 }
 
 void BGMusicController::ChangeMusicClip_Menu() { currentClip = "menu"; }

@@ -7,16 +7,13 @@
 
 namespace game {
 namespace {
+// Reads as empty once that component is destroyed.
 engine::Ref<Fade> g_instance;
-}
+}  // namespace
 
 Fade* Fade::Instance() { return g_instance.Get(); }
 
 void Fade::Awake() { g_instance = this; }
-
-void Fade::OnDestroy() {
-    if (g_instance.Get() == this) g_instance = nullptr;
-}
 
 void Fade::OnGUI() {
     Alpha = std::clamp(Alpha + FadeSpeed * static_cast<float>(FadeDir) *

@@ -59,6 +59,13 @@ void CoreFixture::WriteBuildList(const std::vector<std::string>& scenes) {
     WriteFile("scenes/build.json", text + "]}");
 }
 
+void CoreFixture::RunMarked(int count, float dt) {
+    for (int k = 0; k < count; ++k) {
+        CallLog().push_back("#" + std::to_string(eng().time().frameCount + 1));
+        eng().Frame(dt);
+    }
+}
+
 void CoreFixture::Load(const std::string& scene) {
     std::string error;
     ASSERT_TRUE(eng().scenes().LoadNow(scene, &error)) << error;

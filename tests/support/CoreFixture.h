@@ -32,6 +32,8 @@ protected:
     void WriteBuildList(const std::vector<std::string>& scenes);
     void WriteFile(const std::filesystem::path& relative, std::string_view text);
 
+    // Runs frames of `dt`, each preceded by a "#N" marker in the call log.
+    void RunMarked(int count, float dt = 0.02f);
     // Loads a scene at once (outside a frame); fails the test when it does not load.
     void Load(const std::string& scene);
     // A live object with TestRecorder components labelled as given.

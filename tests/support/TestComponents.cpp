@@ -30,6 +30,22 @@ std::vector<std::string> CallsOf(std::initializer_list<std::string_view> calls) 
     return out;
 }
 
+int IndexOf(std::string_view entry) {
+    const auto& log = CallLog();
+    for (size_t k = 0; k < log.size(); ++k)
+        if (log[k] == entry) return static_cast<int>(k);
+    return -1;
+}
+
+int FrameOf(std::string_view entry) {
+    int frame = 0;
+    for (const std::string& e : CallLog()) {
+        if (!e.empty() && e[0] == '#') frame = std::stoi(e.substr(1));
+        if (e == entry) return frame;
+    }
+    return -1;
+}
+
 TestRecorder::TestRecorder() : label(std::exchange(PendingLabel(), "?")) {}
 
 std::function<void(TestRecorder&, std::string_view)>& TestRecorder::Hook() {

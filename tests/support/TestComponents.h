@@ -18,6 +18,10 @@ namespace coretest {
 std::vector<std::string>& CallLog();
 // Only the entries whose call part is one of `calls` ("Awake", "Ping(3)" -> "Ping").
 std::vector<std::string> CallsOf(std::initializer_list<std::string_view> calls);
+// Position of the first `entry` in the log, or -1.
+int IndexOf(std::string_view entry);
+// Frame number of the "#N" marker before the first `entry` (0: before any frame), or -1.
+int FrameOf(std::string_view entry);
 
 // Records each lifecycle call and operation it gets. The label comes from the
 // "label" field in data, or from NextLabel() when added in code (so that Awake,

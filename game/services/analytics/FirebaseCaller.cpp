@@ -9,8 +9,9 @@
 
 namespace game {
 namespace {
+// Reads as empty once that component is destroyed.
 engine::Ref<FirebaseCaller> g_instance;
-}
+}  // namespace
 
 Modes FirebaseCaller::selectedModes = Modes::Career;
 
@@ -37,10 +38,6 @@ void FirebaseCaller::Awake() {
         else
             engine::Log::Error("Could not resolve all Firebase dependencies: UnavailableOther");
     });
-}
-
-void FirebaseCaller::OnDestroy() {
-    if (g_instance.Get() == this) g_instance = nullptr;
 }
 
 void FirebaseCaller::Initialise() {
