@@ -2,7 +2,7 @@
 # each layer's include root holds a link to its own folder only, so a lower
 # layer that tries to include a higher one fails to compile.
 function(kerbside_layer name)
-  cmake_parse_arguments(L "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(L "" "" "DEPENDS;PRIVATE_DEPENDS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${name}/*.cpp)
   set(inc ${CMAKE_BINARY_DIR}/include/${name})
   file(MAKE_DIRECTORY ${inc})
@@ -12,7 +12,7 @@ function(kerbside_layer name)
   if(srcs)
     add_library(kerbside_${name} STATIC ${srcs})
     target_include_directories(kerbside_${name} PUBLIC ${inc})
-    target_link_libraries(kerbside_${name} PUBLIC ${L_DEPENDS})
+    target_link_libraries(kerbside_${name} PUBLIC ${L_DEPENDS} PRIVATE ${L_PRIVATE_DEPENDS})
   else()
     # A layer with headers only (or nothing yet).
     add_library(kerbside_${name} INTERFACE)

@@ -71,6 +71,7 @@ using coretest::TestRecorder;
 KERBSIDE_COMPONENT(TestRecorder, "TestRecorder") {
     type.Field("label", &TestRecorder::label)
         .Op("Ping", &TestRecorder::Ping)
+        .Op("Pong", &TestRecorder::Pong)
         .Op("SetCount", &TestRecorder::SetCount)
         .Op("Scale", &TestRecorder::Scale)
         .Op("Say", &TestRecorder::Say)

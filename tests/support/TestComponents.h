@@ -36,6 +36,7 @@ public:
     static void SetNextLabel(std::string next);
 
     void Ping() { Note("Ping"); }
+    void Pong() { Note("Pong"); }
     void SetCount(int n) { Note("SetCount(" + std::to_string(n) + ")"); }
     void Scale(float f) { Note("Scale(" + std::to_string(f) + ")"); }
     void Say(std::string text) { Note("Say(" + text + ")"); }

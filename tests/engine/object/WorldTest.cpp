@@ -75,16 +75,18 @@ TEST_P(WorldCreatedDuring, StartsAtTheNextStartPass) {
     EXPECT_EQ(FrameOf("new.Start"), p.startFrame);
     EXPECT_EQ(FrameOf("new.Update"), p.firstUpdate);
     EXPECT_LT(IndexOf("new.Start"), IndexOf("new.Update"));
-    if (IndexOf("new.FixedUpdate") >= 0) EXPECT_LT(IndexOf("new.Start"), IndexOf("new.FixedUpdate"));
+    if (IndexOf("new.FixedUpdate") >= 0) {
+        EXPECT_LT(IndexOf("new.Start"), IndexOf("new.FixedUpdate"));
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Passes, WorldCreatedDuring,
+INSTANTIATE_TEST_SUITE_P(World, WorldCreatedDuring,
                          ::testing::Values(CreatedDuring{"Start", 1, 1},
                                            CreatedDuring{"FixedUpdate", 1, 1},
                                            CreatedDuring{"Update", 2, 2},
                                            CreatedDuring{"LateUpdate", 2, 2},
                                            CreatedDuring{"OnGUI", 2, 2}),
-                         [](const auto& info) { return std::string(info.param.call); });
+                         [](const auto& param) { return std::string(param.param.call); });
 
 TEST_F(WorldTest, ComponentMadeDuringStartStartsInTheSamePass) {
     MakeRecorded("Maker", {"maker"});
@@ -97,18 +99,19 @@ TEST_F(WorldTest, ComponentMadeDuringStartStartsInTheSamePass) {
 }
 
 TEST_F(WorldTest, InactiveObjectActivatedLaterWakesThenStarts) {
-    GameObject* parent = MakeRecorded("P", {"p"});
+    GameObject* parent = MakeRecorded("P", {});
     parent->SetActive(false);
+    TestRecorder::SetNextLabel("p");
+    parent->AddComponent<TestRecorder>();
     MakeRecorded("Child", {"child"}, parent);
     RunMarked(2);
-    EXPECT_THAT(CallsOf({"Awake", "OnEnable", "Start", "Update"}), IsEmpty());
-    EXPECT_THAT(CallsOf({"OnDisable"}), ElementsAre("p.OnDisable"));
+    EXPECT_THAT(CallLog(), ElementsAre("#1", "#2"));
 
     CallLog().clear();
     parent->SetActive(true);
-    EXPECT_THAT(CallLog(), ElementsAre("p.OnEnable", "child.Awake", "child.OnEnable"));
+    EXPECT_THAT(CallLog(), ElementsAre("p.Awake", "p.OnEnable", "child.Awake", "child.OnEnable"));
     RunMarked(1);
-    EXPECT_THAT(CallsOf({"Start"}), ElementsAre("child.Start"));
+    EXPECT_THAT(CallsOf({"Start"}), ElementsAre("p.Start", "child.Start"));
 
     // Again: only disable and enable, never a second Awake or Start.
     CallLog().clear();
@@ -121,10 +124,9 @@ TEST_F(WorldTest, InactiveObjectActivatedLaterWakesThenStarts) {
 
 TEST_F(WorldTest, DisabledComponentWakesButWaitsForEnableToStart) {
     GameObject* o = MakeRecorded("O", {});
-    // Disabled before it is added: data does it this way too.
     auto* r = o->AddComponent<TestRecorder>();
     CallLog().clear();
-    r->SetEnabled(false);
+    r->SetEnabled(false);  // before its first start pass
     EXPECT_THAT(CallLog(), ElementsAre("?.OnDisable"));
     CallLog().clear();
     RunMarked(2);
@@ -241,8 +243,8 @@ TEST_F(WorldTest, ApplicationPauseAndQuitGoToComponentsOnActiveObjects) {
                                        "off.Pause(false)"));
     CallLog().clear();
     eng().Shutdown();
-    // Quit first, then everything goes with its calls; the sleeping one only had
-    // Awake skipped... it was awake before it slept, so it is destroyed too.
+    // Quit first, then everything goes with its calls. The sleeping one woke
+    // before it was deactivated, so it still gets OnDestroy.
     EXPECT_THAT(CallLog(), ElementsAre("on.Quit", "off.Quit", "on.OnDisable", "on.OnDestroy",
                                        "off.OnDestroy", "sleeping.OnDestroy"));
     CallLog().clear();
