@@ -5,6 +5,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "game/gameplay/CashController.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/Timer.h"
 #include "game/gameplay/UIController.h"
 #include "game/menus/SkinController.h"
 #include "game/state/StaticVariables.h"

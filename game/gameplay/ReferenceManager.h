@@ -13,6 +13,7 @@ class GameManager;
 class UIController;
 class CashController;
 class SkinController;
+class Timer;
 
 // The gameplay scene's registry: every gameplay component finds the others
 // here. It is made before every other gameplay component (lowest execution
@@ -27,9 +28,9 @@ public:
     engine::Ref<game::UIController> UIController;
     engine::Ref<game::CashController> CashController;
     engine::Ref<game::SkinController> SkinController;
+    engine::Ref<game::Timer> Timer;
     // Controllers whose classes come with their own systems; typed loosely until then.
     engine::Ref<engine::Component> AudioController;
-    engine::Ref<engine::Component> Timer;
     engine::Ref<engine::Component> SettingsController;
     engine::Ref<engine::Component> LevelCompleteController;
     engine::Ref<engine::Component> EngineStarter;

@@ -9,6 +9,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "game/gameplay/ReferenceManager.h"
+#include "game/gameplay/Timer.h"
 #include "game/gameplay/UIController.h"
 #include "game/menus/Loading.h"
 #include "game/menus/SkinController.h"
@@ -333,6 +334,26 @@ TEST_F(GameManagerTest, VehicleOutsideTheListFallsBackToTheFirst) {
     LoadGamePlay(0, 0, 17);
     ASSERT_TRUE(gm().CurrentVehicle);
     EXPECT_EQ(gm().CurrentVehicle->name, "CityBus");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameManagerTest, TheSceneTimerRunningOutFailsTheLevel) {
+    LoadGamePlay(0);
+    auto* refs = game::ReferenceManager::Instance();
+    game::Timer* timer = refs->Timer.Get();
+    ASSERT_NE(timer, nullptr);
+    timer->gameObject()->SetActive(true);
+    timer->Minutes = 0;
+    timer->Seconds = 2;
+    timer->ActivateTheTimer();
+    Seconds(2.5f);
+    EXPECT_FALSE(refs->UIController->FailPanel->activeSelf());
+    Seconds(1.0f);
+    EXPECT_TRUE(refs->UIController->FailPanel->activeSelf());
+    EXPECT_TRUE(gm().CurrentVehicle_RB->isKinematic());
 }
 
 }  // namespace
