@@ -22,8 +22,9 @@ void GameFixture::SetUp() {
 }
 
 void GameFixture::TearDown() {
-    engine_.reset();
+    // Sinks may capture the test's locals; drop them before shutdown can call them.
     game::Data_Tarn::SetSink({});
+    engine_.reset();
 }
 
 void GameFixture::Load(const std::string& scene) {
