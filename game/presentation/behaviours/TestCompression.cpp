@@ -1,0 +1,5 @@
+#include "game/presentation/behaviours/TestCompression.h"
+
+#include "engine/reflect/TypeBuilder.h"
+
+KERBSIDE_COMPONENT(game::TestCompression, "TestCompression") {}
