@@ -114,8 +114,12 @@ Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& bIn, float t
 }
 
 float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {
-    float d = std::fabs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
-    return 2.0f * std::acos(std::min(d, 1.0f)) * kRad2Deg;
+    // atan2 on the relative rotation: acos of the dot product cannot tell
+    // anything under about 0.05 degrees from zero in float, so a rotation
+    // compared with itself used to read as slightly turned.
+    Quaternion r = a.Inverse() * b;
+    float s = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z);
+    return 2.0f * std::atan2(s, std::fabs(r.w)) * kRad2Deg;
 }
 
 }  // namespace engine

@@ -22,15 +22,19 @@ int Random::Range(int lo, int hi) {
     return static_cast<int>(static_cast<int64_t>(lo) + static_cast<int64_t>(r % span));
 }
 
-float Random::Value() {
+float Random::UnitFromBits(uint32_t bits) {
     // Dividing by 2^32 - 1 lets both 0 and 1 come up.
-    return static_cast<float>(static_cast<double>(NextU32()) / 4294967295.0);
+    return static_cast<float>(static_cast<double>(bits) / 4294967295.0);
 }
 
-float Random::Range(float lo, float hi) {
-    float t = Value();
+float Random::RangeFromBits(float lo, float hi, uint32_t bits) {
+    float t = UnitFromBits(bits);
     if (t >= 1.0f) return hi;
     return lo + (hi - lo) * t;
 }
+
+float Random::Value() { return UnitFromBits(NextU32()); }
+
+float Random::Range(float lo, float hi) { return RangeFromBits(lo, hi, NextU32()); }
 
 }  // namespace engine

@@ -21,6 +21,12 @@ public:
     float Value();
     uint32_t NextU32() { return static_cast<uint32_t>(gen_()); }
 
+    // The float mappings applied to one generator output: 0 gives exactly 0
+    // (lo) and 2^32 - 1 exactly 1 (hi). Public so the bounds can be checked
+    // without searching for seeds that produce the extreme outputs.
+    static float UnitFromBits(uint32_t bits);
+    static float RangeFromBits(float lo, float hi, uint32_t bits);
+
 private:
     std::mt19937 gen_;
     uint32_t seed_;

@@ -1,6 +1,7 @@
 #include "engine/event/Event.h"
 
 #include <algorithm>
+#include <set>
 
 #include "engine/core/Log.h"
 #include "engine/object/Component.h"
@@ -115,12 +116,17 @@ nlohmann::json WriteArg(const Arg& a, SaveContext& c) {
 Event FieldCodec<Event>::Read(const nlohmann::json& j, LoadContext& c) {
     if (!j.is_array()) throw FieldError("expected a list of event bindings");
     Event e;
+    static const std::set<std::string> kKeys = {"object", "component", "template", "target",
+                                                "op",     "arg",       "comment"};
     for (size_t k = 0; k < j.size(); ++k) {
         const auto& b = j[k];
         std::string where = "binding " + std::to_string(k) + ": ";
         if (!b.is_object() || !b.contains("op") || !b["op"].is_string())
             throw FieldError(where + "needs \"op\" (the operation name)");
+        for (auto& [key, value] : b.items())
+            if (!kKeys.count(key)) throw FieldError(where + "unknown key \"" + key + "\"");
         std::string op = b["op"].get<std::string>();
+        where = "binding " + std::to_string(k) + " (operation '" + op + "'): ";
         Component* target = nullptr;
         try {
             const nlohmann::json& ref = b.contains("target") ? b["target"] : b;

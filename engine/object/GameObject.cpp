@@ -89,7 +89,7 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
             for (GameObject* r : w.Roots(s))
                 if (r->name == top)
                     if (GameObject* g = r->transform().Find(nameOrPath.substr(slash + 1)))
-                        if (g->activeInHierarchy()) return g;
+                        if (g->activeInHierarchy() && !g->destroyQueued_) return g;
         return nullptr;
     }
     for (auto& o : w.Objects())

@@ -127,10 +127,17 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    if (!includeInactive && !activeSelf_) return out;
-    for (T* t : GetComponents<T>()) out.push_back(t);
-    for (GameObject* c : transform_.children())
-        for (T* t : c->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    // Same rule as GetComponentInChildren: an inactive parent hides the whole tree.
+    if (!includeInactive && !activeInHierarchy() && !IsDormant()) return out;
+    std::vector<const GameObject*> stack{this};
+    while (!stack.empty()) {
+        const GameObject* o = stack.back();
+        stack.pop_back();
+        for (T* t : o->GetComponents<T>()) out.push_back(t);
+        const auto& kids = o->transform_.children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+            if (includeInactive || (*it)->activeSelf()) stack.push_back(*it);
+    }
     return out;
 }
 

@@ -130,15 +130,16 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static Ref<T> Read(const nlohmann::json& j, LoadContext& c) {
         if (j.is_null()) return {};
         Component* comp = c.ResolveComponent(
-            j, [](Component* x) { return dynamic_cast<T*>(x) != nullptr; }, WantedName());
+            j, [](Component* x) { return dynamic_cast<T*>(x) != nullptr; }, WantedName().c_str());
         return Ref<T>(dynamic_cast<T*>(comp));
     }
     static nlohmann::json Write(const Ref<T>& r, SaveContext& c) {
         return c.EncodeComponent(r.Get());
     }
-    static const char* WantedName() {
+    // For messages: "'Rigidbody' component".
+    static std::string WantedName() {
         const TypeInfo* t = TypeRegistry::Get().Find(std::type_index(typeid(T)));
-        return t ? t->name.c_str() : "component";
+        return t ? "'" + t->name + "' component" : std::string("component");
     }
 };
 

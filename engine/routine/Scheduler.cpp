@@ -9,6 +9,10 @@
 namespace engine {
 namespace {
 Scheduler* g_current = nullptr;
+
+// Frame times are floats, so 50 frames of 0.02 s add up to a hair under 1 s.
+// Anything due within this much of the frame's time is treated as due.
+constexpr double kDueTolerance = 1e-5;
 }
 
 Scheduler::Scheduler() : previous_(g_current) { g_current = this; }
@@ -66,7 +70,7 @@ void Scheduler::RunInvokes() {
     // re-invokes itself with no delay cannot loop forever within one frame.
     std::vector<std::pair<double, uint64_t>> due;
     for (auto& i : invokes_)
-        if (!i.cancelled && i.due <= gameTime_) due.push_back({i.due, i.order});
+        if (!i.cancelled && i.due <= gameTime_ + kDueTolerance) due.push_back({i.due, i.order});
     std::sort(due.begin(), due.end());
     for (auto& [when, order] : due) {
         auto it = std::find_if(invokes_.begin(), invokes_.end(),
@@ -145,8 +149,8 @@ bool Scheduler::Ready(RoutineWait& w) const {
     switch (w.kind) {
         case RoutineWait::Kind::None: return true;
         case RoutineWait::Kind::NextFrame: return true;
-        case RoutineWait::Kind::Seconds: return gameTime_ >= w.deadline;
-        case RoutineWait::Kind::RealSeconds: return realTime_ >= w.deadline;
+        case RoutineWait::Kind::Seconds: return gameTime_ + kDueTolerance >= w.deadline;
+        case RoutineWait::Kind::RealSeconds: return realTime_ + kDueTolerance >= w.deadline;
         case RoutineWait::Kind::Until: return !w.condition || w.condition();
     }
     return true;

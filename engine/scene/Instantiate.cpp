@@ -81,14 +81,13 @@ private:
     const std::vector<GameObject*>& copies_;
 };
 
-}  // namespace
-
-GameObject* Instantiate(GameObject& original, GameObject* parent) {
+// Builds the copy as a dormant top-level tree, so no component runs before
+// every field is set.
+GameObject* CopyDormant(GameObject& original) {
     World& world = original.world();
     std::vector<GameObject*> src;
     Collect(original, src);
 
-    // Build the copy dormant, so no component runs before every field is set.
     std::vector<GameObject*> copies(src.size(), nullptr);
     std::map<const GameObject*, GameObject*> map;
     for (size_t k = 0; k < src.size(); ++k) {
@@ -123,15 +122,30 @@ GameObject* Instantiate(GameObject& original, GameObject* parent) {
                 }
             }
     }
-    GameObject* root = copies[0];
-    if (parent && parent->IsDormant()) {
-        root->transform().SetParent(parent, false);
-        return root;
-    }
+    return copies[0];
+}
+
+}  // namespace
+
+GameObject* Instantiate(GameObject& original, GameObject* parent) {
+    if (parent && parent->IsDormant()) return InstantiateDormant(original, parent);
+    World& world = original.world();
+    GameObject* root = CopyDormant(original);
     // The copy joins its new parent's space (the scene at the top level) and
     // comes alive only where that parent chain is active.
     if (parent) world.AttachDormant(*root, *parent);
     world.Awaken({root}, parent ? parent->space() : ObjectSpace::Scene);
+    return root;
+}
+
+GameObject* InstantiateDormant(GameObject& original, GameObject* dormantParent) {
+    if (dormantParent && !dormantParent->IsDormant()) {
+        Log::Error("InstantiateDormant: parent '" + dormantParent->name +
+                   "' is live; the copy stays at the top level");
+        dormantParent = nullptr;
+    }
+    GameObject* root = CopyDormant(original);
+    if (dormantParent) original.world().AttachDormant(*root, *dormantParent);
     return root;
 }
 

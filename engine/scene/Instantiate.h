@@ -11,6 +11,11 @@ class GameObject;
 // added to events are not copied. Under a live parent (or at the top level)
 // the copy comes alive at once; under a dormant parent it stays dormant.
 GameObject* Instantiate(GameObject& original, GameObject* parent = nullptr);
+// The same copy, left dormant (under `dormantParent` when given, which must be
+// dormant itself): the scene loader uses it so that objects built from
+// templates come alive with the rest of their scene, or are deleted with it
+// when the file turns out to be bad.
+GameObject* InstantiateDormant(GameObject& original, GameObject* dormantParent = nullptr);
 
 // Schedules destruction at the end of the frame (see World::Destroy).
 void Destroy(GameObject* object);

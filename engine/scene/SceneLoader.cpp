@@ -68,8 +68,8 @@ public:
         for (auto& c : o->Components())
             if ((!named || c->Type().IsA(*named)) && fits(c.get())) return c.get();
         throw FieldError("object '" + o->Path() + "' has no " +
-                         (named ? "'" + named->name + "'" : std::string(wanted)) +
-                         " component that fits");
+                         (named ? "'" + named->name + "' component" : std::string(wanted)) +
+                         " that fits");
     }
 
 private:
@@ -115,29 +115,35 @@ public:
             } catch (const SceneLoadError& e) {
                 Fail(path, e.what());
             }
-            o = Instantiate(*tpl, parent);
+            o = InstantiateDormant(*tpl, parent);
             if (!parent) tops_.push_back(o);
             o->name = name;
         } else {
             o = world_.CreateObject(name, ObjectSpace::Dormant, parent);
             if (!parent) tops_.push_back(o);
         }
-        try {
-            NullContext none;
-            if (data.contains("tag")) o->tag = FieldCodec<std::string>::Read(data["tag"], none);
-            if (data.contains("layer")) o->layer = FieldCodec<int>::Read(data["layer"], none);
-            if (data.contains("active"))
-                o->SetActive(FieldCodec<bool>::Read(data["active"], none));
-            if (data.contains("position"))
-                o->transform().SetLocalPosition(FieldCodec<Vector3>::Read(data["position"], none));
-            if (data.contains("rotation"))
-                o->transform().SetLocalRotation(
-                    FieldCodec<Quaternion>::Read(data["rotation"], none));
-            if (data.contains("scale"))
-                o->transform().SetLocalScale(FieldCodec<Vector3>::Read(data["scale"], none));
-        } catch (const FieldError& e) {
-            Fail(path, e.what());
-        }
+        NullContext none;
+        // Each key on its own so that the message names it.
+        auto read = [&](const char* key, auto apply) {
+            if (!data.contains(key)) return;
+            try {
+                apply(data[key]);
+            } catch (const FieldError& e) {
+                Fail(path, "\"" + std::string(key) + "\": " + e.what());
+            }
+        };
+        read("tag", [&](const json& v) { o->tag = FieldCodec<std::string>::Read(v, none); });
+        read("layer", [&](const json& v) { o->layer = FieldCodec<int>::Read(v, none); });
+        read("active", [&](const json& v) { o->SetActive(FieldCodec<bool>::Read(v, none)); });
+        read("position", [&](const json& v) {
+            o->transform().SetLocalPosition(FieldCodec<Vector3>::Read(v, none));
+        });
+        read("rotation", [&](const json& v) {
+            o->transform().SetLocalRotation(FieldCodec<Quaternion>::Read(v, none));
+        });
+        read("scale", [&](const json& v) {
+            o->transform().SetLocalScale(FieldCodec<Vector3>::Read(v, none));
+        });
         if (data.contains("components")) {
             const json& comps = data["components"];
             if (!comps.is_array()) Fail(path, "\"components\" must be a list");

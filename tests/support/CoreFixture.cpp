@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "engine/object/GameObject.h"
@@ -16,8 +17,10 @@ namespace fs = std::filesystem;
 void CoreFixture::SetUp() {
     static int counter = 0;
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = info->name();  // "Case/Param" for parameterised tests
+    std::replace(name.begin(), name.end(), '/', '_');
     root_ = fs::temp_directory_path() / ("kerbside-core-" + std::to_string(::getpid()) + "-" +
-                                         std::to_string(++counter) + "-" + info->name());
+                                         std::to_string(++counter) + "-" + name);
     fs::remove_all(root_);
     fs::create_directories(root_ / "scenes");
     fs::create_directories(root_ / "templates");
@@ -27,15 +30,17 @@ void CoreFixture::SetUp() {
 }
 
 void CoreFixture::TearDown() {
-    engine_.reset();
+    // Hooks capture the test's locals, which are gone by now.
     TestRecorder::Hook() = nullptr;
+    engine_.reset();
     EXPECT_EQ(engine::Object::LiveCount(), liveBefore_) << "objects outlived their engine";
     std::error_code ec;
     fs::remove_all(root_, ec);
 }
 
 engine::Engine& CoreFixture::eng() {
-    if (!engine_) engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{root_, root_ / "data"});
+    if (!engine_)
+        engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{root_, root_ / "data"});
     return *engine_;
 }
 

@@ -53,7 +53,9 @@ std::function<void(TestRecorder&, std::string_view)>& TestRecorder::Hook() {
     return hook;
 }
 
-void TestRecorder::SetNextLabel(std::string next) { PendingLabel() = std::move(next); }
+void TestRecorder::SetNextLabel(std::string next) {
+    PendingLabel() = std::move(next);
+}
 
 void TestRecorder::Note(const std::string& call) {
     CallLog().push_back(label + "." + call);

@@ -32,9 +32,9 @@ TEST_F(WorldTest, SceneComesAliveInExecutionOrderThenDocumentOrder) {
     Load("Order");
     // Awake and OnEnable go together per component; the disabled one only wakes;
     // the one on the inactive object gets nothing.
-    EXPECT_THAT(CallLog(), ElementsAre("early.Awake", "early.OnEnable", "a1.Awake", "a1.OnEnable",
-                                       "a2.Awake", "a2.OnEnable", "b.Awake", "b.OnEnable",
-                                       "c.Awake"));
+    EXPECT_THAT(CallLog(),
+                ElementsAre("early.Awake", "early.OnEnable", "a1.Awake", "a1.OnEnable", "a2.Awake",
+                            "a2.OnEnable", "b.Awake", "b.OnEnable", "c.Awake"));
     CallLog().clear();
     eng().Frame(0.02f);
     EXPECT_THAT(CallsOf({"Start"}), ElementsAre("early.Start", "a1.Start", "a2.Start", "b.Start"));
@@ -51,9 +51,9 @@ TEST_F(WorldTest, SceneComesAliveInExecutionOrderThenDocumentOrder) {
 }
 
 struct CreatedDuring {
-    const char* call;   // the creator's call in which the new object is made
-    int startFrame;     // frame of the new component's Start
-    int firstUpdate;    // frame of its first Update
+    const char* call;  // the creator's call in which the new object is made
+    int startFrame;    // frame of the new component's Start
+    int firstUpdate;   // frame of its first Update
 };
 
 class WorldCreatedDuring : public CoreFixture,

@@ -18,15 +18,25 @@ using ::testing::ElementsAre;
 
 enum class WaitKind { Game, Real, Next, Until };
 
-void Note(const std::string& label, const char* what) { CallLog().push_back(label + "." + what); }
+void Note(const std::string& label, const char* what) {
+    CallLog().push_back(label + "." + what);
+}
 
 Routine WaitOnce(std::string label, WaitKind kind, float seconds, const bool* flag) {
     Note(label, "Begin");
     switch (kind) {
-        case WaitKind::Game: co_await engine::Wait(seconds); break;
-        case WaitKind::Real: co_await engine::WaitRealtime(seconds); break;
-        case WaitKind::Next: co_await engine::NextFrame(); break;
-        case WaitKind::Until: co_await engine::WaitUntil([flag] { return *flag; }); break;
+        case WaitKind::Game:
+            co_await engine::Wait(seconds);
+            break;
+        case WaitKind::Real:
+            co_await engine::WaitRealtime(seconds);
+            break;
+        case WaitKind::Next:
+            co_await engine::NextFrame();
+            break;
+        case WaitKind::Until:
+            co_await engine::WaitUntil([flag] { return *flag; });
+            break;
     }
     Note(label, "Done");
 }
@@ -56,7 +66,7 @@ Routine Throws() {
 }
 
 class RoutineTest : public CoreFixture {
-protected:
+  protected:
     TestRecorder* Host() {
         if (!host_) host_ = MakeRecorded("Host", {"host"})->GetComponent<TestRecorder>();
         return host_;
@@ -143,8 +153,8 @@ TEST_F(RoutineTest, RoutineStartedDuringUpdateWaitsAtLeastOneFrame) {
 }
 
 TEST_F(RoutineTest, AwaitingAnotherRoutineRunsItToItsEnd) {
-    Host()->StartRoutine(Outer("w", 0.5f));   // inner waits
-    Host()->StartRoutine(Outer("n", 0.0f));   // inner ends without waiting
+    Host()->StartRoutine(Outer("w", 0.5f));  // inner waits
+    Host()->StartRoutine(Outer("n", 0.0f));  // inner ends without waiting
     EXPECT_THAT(CallsOf({"OuterBegin", "InnerBegin", "InnerEnd", "OuterAfterInner"}),
                 ElementsAre("w.OuterBegin", "w.InnerBegin", "n.OuterBegin", "n.InnerBegin",
                             "n.InnerEnd", "n.OuterAfterInner"));
