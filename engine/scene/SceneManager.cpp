@@ -183,8 +183,10 @@ bool SceneManager::LoadNow(const std::string& name, std::string* error) {
 
 void SceneManager::ProcessPending() {
     // Loads are taken in request order; one that is still reading holds the
-    // ones behind it, like a queue.
-    while (!pending_.empty()) {
+    // ones behind it, like a queue. A load asked for while a scene comes alive
+    // waits for the next frame, so a scene that loads itself cannot spin here.
+    size_t budget = pending_.size();
+    while (!pending_.empty() && budget-- > 0) {
         Pending& p = pending_.front();
         if (!p.async) {
             std::string name = p.name;
