@@ -1,0 +1,93 @@
+#include "engine/animation/AnimationLibrary.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/Engine.h"
+
+namespace engine {
+
+namespace {
+nlohmann::json ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error(path.string() + ": cannot be read (missing?)");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    try {
+        return nlohmann::json::parse(ss.str(), nullptr, true, true);
+    } catch (const nlohmann::json::parse_error& e) {
+        throw std::runtime_error(path.string() + ": not valid JSON (" + e.what() + ")");
+    }
+}
+}  // namespace
+
+AnimationLibrary::AnimationLibrary(Engine& engine)
+    : root_(engine.config().assetRoot / "animation") {}
+
+AnimationLibrary& AnimationLibrary::Current() {
+    return Engine::Current().Subsystem<AnimationLibrary>();
+}
+
+bool AnimationLibrary::IsValidName(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.back() == '/') return false;
+    std::string part;
+    for (size_t k = 0; k <= name.size(); ++k) {
+        char c = k < name.size() ? name[k] : '/';
+        if (c == '/') {
+            if (part.empty() || part == "." || part == "..") return false;
+            part.clear();
+            continue;
+        }
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                  c == '_' || c == '-';
+        if (!ok) return false;
+        part += c;
+    }
+    return true;
+}
+
+std::shared_ptr<const AnimationClip> AnimationLibrary::Clip(const std::string& name) {
+    if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+    if (!IsValidName(name)) throw std::runtime_error("\"" + name + "\" is not a clip name");
+    const std::filesystem::path file = root_ / "clips" / (name + ".json");
+    nlohmann::json data = ReadFile(file);
+    std::shared_ptr<const AnimationClip> clip;
+    try {
+        clip = AnimationClip::FromJson(data, name);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(file.string() + ": " + e.what());
+    }
+    clips_[name] = clip;
+    return clip;
+}
+
+AnimatorController AnimationLibrary::Controller(const std::string& name) {
+    if (auto it = controllers_.find(name); it != controllers_.end()) return it->second;
+    if (!IsValidName(name)) throw std::runtime_error("\"" + name + "\" is not a controller name");
+    const std::filesystem::path file = root_ / "controllers" / (name + ".json");
+    nlohmann::json data = ReadFile(file);
+    try {
+        AnimatorController c(AnimatorController::FromJson(
+            data, name, [this](const std::string& clip) { return Clip(clip); }));
+        controllers_[name] = c;
+        return c;
+    } catch (const std::exception& e) {
+        throw std::runtime_error(file.string() + ": " + e.what());
+    }
+}
+
+void AnimationLibrary::RegisterClip(std::shared_ptr<const AnimationClip> clip) {
+    clips_[clip->name] = std::move(clip);
+}
+
+AnimatorController AnimationLibrary::RegisterController(const std::string& name,
+                                                        const nlohmann::json& data) {
+    AnimatorController c(AnimatorController::FromJson(
+        data, name, [this](const std::string& clip) { return Clip(clip); }));
+    controllers_[name] = c;
+    return c;
+}
+
+}  // namespace engine

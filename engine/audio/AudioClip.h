@@ -1,0 +1,63 @@
+#pragma once
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/reflect/FieldCodec.h"
+
+namespace engine {
+
+// A sound: float samples (interleaved when stereo) at a sample rate. Shared
+// and read-only; this class is a cheap handle, and an empty one plays
+// nothing. Clips come from the running engine's AudioSystem by name
+// (assets/sounds/<name>.wav, or a synthesiser recipe <name>.json) or are made
+// from samples in code.
+class AudioClip {
+  public:
+    struct Data {
+        std::string name;
+        int sampleRate = 44100;
+        int channels = 1;
+        std::vector<float> samples;
+        size_t frames() const { return channels > 0 ? samples.size() / channels : 0; }
+        float length() const {
+            return sampleRate > 0 ? static_cast<float>(frames()) / static_cast<float>(sampleRate)
+                                  : 0.0f;
+        }
+    };
+
+    AudioClip() = default;
+    explicit AudioClip(std::shared_ptr<const Data> data) : data_(std::move(data)) {}
+
+    // The running engine's clip of that name, loaded on first use. Throws
+    // std::runtime_error naming the file when it is missing or unreadable.
+    static AudioClip Load(const std::string& name);
+    // A clip from samples; 1 or 2 channels. Register it with the AudioSystem
+    // to find it by name (and copy objects that refer to it).
+    static AudioClip FromSamples(std::string name, int sampleRate, int channels,
+                                 std::vector<float> samples);
+
+    bool valid() const { return data_ != nullptr; }
+    explicit operator bool() const { return valid(); }
+    const std::string& name() const;
+    float length() const { return data_ ? data_->length() : 0.0f; }
+    int channels() const { return data_ ? data_->channels : 0; }
+    const Data* data() const { return data_.get(); }
+    const std::shared_ptr<const Data>& shared() const { return data_; }
+    bool operator==(const AudioClip& o) const { return data_ == o.data_; }
+
+  private:
+    std::shared_ptr<const Data> data_;
+};
+
+// In data: the clip's name as text, or null. A name that does not load is a
+// load error.
+template <>
+struct FieldCodec<AudioClip> {
+    static constexpr const char* Name = "audio clip";
+    static AudioClip Read(const nlohmann::json& j, LoadContext& c);
+    static nlohmann::json Write(const AudioClip& v, SaveContext& c);
+};
+
+}  // namespace engine
