@@ -37,4 +37,12 @@ float Random::Value() { return UnitFromBits(NextU32()); }
 
 float Random::Range(float lo, float hi) { return RangeFromBits(lo, hi, NextU32()); }
 
+Vector3 Random::InsideUnitSphere() {
+    // Rejection keeps the points uniform over the ball's volume.
+    for (;;) {
+        Vector3 p{Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f)};
+        if (p.SqrMagnitude() <= 1.0f) return p;
+    }
+}
+
 }  // namespace engine

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <random>
 
+#include "engine/core/Vector3.h"
+
 namespace engine {
 
 // The game's one random source. Integer draws are uniform in [lo, hi) with the
@@ -19,6 +21,8 @@ public:
     float Range(float lo, float hi);
     // Uniform in [0, 1].
     float Value();
+    // A point uniformly inside the unit ball.
+    Vector3 InsideUnitSphere();
     uint32_t NextU32() { return static_cast<uint32_t>(gen_()); }
 
     // The float mappings applied to one generator output: 0 gives exactly 0

@@ -38,6 +38,26 @@ struct Vector3 {
     static float Distance(const Vector3& a, const Vector3& b) { return (a - b).Magnitude(); }
     static Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * t; }
 
+    // Critically damped move of `current` towards `target`; `velocity` carries
+    // the motion from call to call. Reaches the target in about `smoothTime`.
+    static Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity,
+                              float smoothTime, float deltaTime) {
+        smoothTime = smoothTime < 0.0001f ? 0.0001f : smoothTime;
+        float omega = 2.0f / smoothTime;
+        float x = omega * deltaTime;
+        float exp = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+        Vector3 change = current - target;
+        Vector3 temp = (velocity + change * omega) * deltaTime;
+        velocity = (velocity - temp * omega) * exp;
+        Vector3 out = target + (change + temp) * exp;
+        // Never overshoot the target.
+        if (Dot(target - current, out - target) > 0) {
+            out = target;
+            velocity = (out - target) / (deltaTime > 0 ? deltaTime : 1.0f);
+        }
+        return out;
+    }
+
     float Magnitude() const { return std::sqrt(Dot(*this, *this)); }
     constexpr float SqrMagnitude() const { return Dot(*this, *this); }
     Vector3 Normalized() const {
