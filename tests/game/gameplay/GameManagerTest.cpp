@@ -261,14 +261,17 @@ TEST_F(GameManagerTest, ResetPutsTheVehicleUprightBehindItselfOncePerThreeSecond
     EXPECT_NEAR(engine::Quaternion::Angle(t.rotation(), engine::Quaternion::Euler(0, 90, 0)), 0,
                 0.05);
 
-    engine::Vector3 afterFirst = t.position();
-    Seconds(2.0f);
+    Seconds(2.0f);  // the body may settle meanwhile
+    engine::Vector3 beforeSecond = t.position();
     gm().ResetVehicleFunc();  // within 3 s: ignored
-    EXPECT_EQ(t.position(), afterFirst);
+    EXPECT_EQ(t.position(), beforeSecond);
     Seconds(1.2f);
     EXPECT_FALSE(gm().ResetVehicleRoutine.IsRunning());
+    engine::Vector3 beforeThird = t.position();
+    engine::Vector3 expectedThird = t.TransformPoint({0, 1.5f, -4});
     gm().ResetVehicleFunc();
-    EXPECT_GT(engine::Vector3::Distance(t.position(), afterFirst), 3.0f);
+    EXPECT_LT(engine::Vector3::Distance(t.position(), expectedThird), 1e-3);
+    EXPECT_GT(engine::Vector3::Distance(t.position(), beforeThird), 3.0f);
 }
 
 TEST_F(GameManagerTest, ChangeVehicleWrapsAndRestarts) {
