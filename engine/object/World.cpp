@@ -354,7 +354,19 @@ void World::MakePersistent(GameObject& object) {
     for (GameObject* o : all) o->space_ = ObjectSpace::Persistent;
 }
 
+void World::MarkForTeardown(ObjectSpace space) {
+    // Everything in the space counts as going away before the first object
+    // goes: contact exits and lookups then skip the rest of the scene.
+    std::vector<GameObject*> all;
+    for (GameObject* r : Roots(space)) CollectSubtree(*r, all);
+    for (GameObject* o : all) {
+        o->destroyQueued_ = true;
+        for (auto& c : o->components_) c->destroyQueued_ = true;
+    }
+}
+
 void World::UnloadScene() {
+    MarkForTeardown(ObjectSpace::Scene);
     for (GameObject* r : Roots(ObjectSpace::Scene)) {
         Ref<GameObject> ref(r);
         if (GameObject* o = ref.Get()) DestroyNow(*o);
@@ -364,6 +376,7 @@ void World::UnloadScene() {
 
 void World::DestroyAllLive() {
     UnloadScene();
+    MarkForTeardown(ObjectSpace::Persistent);
     for (GameObject* r : Roots(ObjectSpace::Persistent)) {
         Ref<GameObject> ref(r);
         if (GameObject* o = ref.Get()) DestroyNow(*o);

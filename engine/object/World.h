@@ -73,6 +73,7 @@ private:
     void ForEachEnabled(F&& call);
     void SortIfDirty();
     void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) const;
+    void MarkForTeardown(ObjectSpace space);
     void Erase(GameObject& object);
 
     std::vector<std::unique_ptr<GameObject>> objects_;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/object/GameObject.h"
+#include "engine/object/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/presentation/behaviours/ReEnableTrigger.h"
@@ -79,6 +80,17 @@ TEST_F(TriggerControlTest, ReEnableTriggerFiresOnLeavingAndSwitchesItselfOff) {
     MoveTo(bus, 0);
     MoveTo(bus, -10);
     EXPECT_EQ(*left, 1);
+}
+
+TEST_F(TriggerControlTest, LeavingTheSceneIsNotLeavingTheTrigger) {
+    GameObject* box = nullptr;
+    auto* re = TriggerBox<game::ReEnableTrigger>(box);
+    auto left = std::make_shared<int>(0);
+    re->OnTriggerExitCustom.AddListener([left] { ++*left; });
+    GameObject* bus = Vehicle("Player");
+    MoveTo(bus, 0);
+    eng().world().UnloadScene();  // whichever goes first, no exit is reported
+    EXPECT_EQ(*left, 0);
 }
 
 }  // namespace
