@@ -19,6 +19,13 @@ const char* CommandLine::Usage() {
            "\n"
            "options:\n"
            "  --headless          run without a window and print what happens\n"
+           "  --width W, --height H  window size in pixels (default 1280 x 720)\n"
+           "  --fullscreen        start in full screen (F11 or Alt+Enter toggles)\n"
+           "  --quality Q         graphics quality 1 (low) to 3 (high)\n"
+           "  --gles              draw through OpenGL ES 3.0 instead of desktop OpenGL\n"
+           "  --screenshot FILE   write a PNG of the window and quit, --after S seconds\n"
+           "                      (default 5) after the start, or after the scene\n"
+           "                      named by --after-scene NAME opened\n"
            "  --seconds S         headless: seconds to play each mode (default 2)\n"
            "  --mode M            headless: play only mode M (0 Career, 1 Parking, 2 Free,\n"
            "                      3 Open world, 4 Delivery); may be given more than once\n"
@@ -53,6 +60,7 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
         (void)flag;
         return args[++k];
     };
+    bool afterGiven = false, afterSceneGiven = false;
     for (; k < args.size(); ++k) {
         const std::string& a = args[k];
         if (a == "--help" || a == "-h") {
@@ -63,6 +71,33 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             out.headless = true;
         } else if (a == "--stop-at-menu") {
             out.stopAtMenu = true;
+        } else if (a == "--fullscreen") {
+            out.fullScreen = true;
+        } else if (a == "--gles") {
+            out.gles = true;
+        } else if (a == "--width" || a == "--height" || a == "--quality" || a == "--screenshot" ||
+                   a == "--after" || a == "--after-scene") {
+            auto v = value(a);
+            if (!v) return a + " needs a value";
+            if (a == "--width" &&
+                (!ParseNumber(*v, out.width) || out.width < 320 || out.width > 7680))
+                return "--width needs a whole number from 320 to 7680";
+            if (a == "--height" &&
+                (!ParseNumber(*v, out.height) || out.height < 180 || out.height > 4320))
+                return "--height needs a whole number from 180 to 4320";
+            if (a == "--quality" &&
+                (!ParseNumber(*v, out.quality) || out.quality < 1 || out.quality > 3))
+                return "--quality needs 1, 2 or 3";
+            if (a == "--screenshot") {
+                if (v->empty()) return "--screenshot needs a file name";
+                out.screenshot = *v;
+            }
+            if (a == "--after" &&
+                (!ParseNumber(*v, out.screenshotAfter) || !(out.screenshotAfter >= 0)))
+                return "--after needs a number of seconds (0 or more)";
+            if (a == "--after-scene") out.screenshotScene = *v;
+            if (a == "--after") afterGiven = true;
+            if (a == "--after-scene") afterSceneGiven = true;
         } else if (a == "--data-dir" || a == "--assets" || a == "--seed" || a == "--seconds" ||
                    a == "--mode") {
             auto v = value(a);
@@ -81,6 +116,10 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             return "unknown argument '" + a + "'";
         }
     }
+    if ((afterGiven || afterSceneGiven) && !out.screenshot)
+        return "--after and --after-scene go with --screenshot";
+    if (out.screenshot && out.headless)
+        return "--screenshot needs the window (leave out --headless)";
     return std::nullopt;
 }
 

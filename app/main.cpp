@@ -7,6 +7,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/Paths.h"
 #include "app/SaveCommand.h"
+#include "app/WindowRunner.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -22,12 +23,12 @@ int main(int argc, char** argv) {
             return app::RunSaveCommand(cl.saveArgs, app::DataDir(cl.dataDir), std::cout, std::cerr);
         case app::CommandLine::Command::Play: break;
     }
-    // The window build comes later; until then playing runs the game headless.
-    if (!cl.headless) std::cout << "(no window build yet: running headless)\n";
     try {
-        return app::RunHeadless(cl, std::cout);
+        if (cl.headless) return app::RunHeadless(cl, std::cout);
+        return app::RunWindow(cl, std::cout);
     } catch (const std::exception& e) {
         std::cerr << "kerbside: " << e.what() << "\n";
+        if (!cl.headless) std::cerr << "kerbside: without a display, play with --headless\n";
         return 1;
     }
 }

@@ -1,7 +1,81 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/NamedEnum.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/UiMeshBuilder.h"
+#include "engine/ui/UiNode.h"
+
+namespace engine {
+
+namespace {
+constexpr EnumName<TextAnchor> kAnchors[] = {
+    {TextAnchor::UpperLeft, "UpperLeft"},       {TextAnchor::UpperCenter, "UpperCenter"},
+    {TextAnchor::UpperRight, "UpperRight"},     {TextAnchor::MiddleLeft, "MiddleLeft"},
+    {TextAnchor::MiddleCenter, "MiddleCenter"}, {TextAnchor::MiddleRight, "MiddleRight"},
+    {TextAnchor::LowerLeft, "LowerLeft"},       {TextAnchor::LowerCenter, "LowerCenter"},
+    {TextAnchor::LowerRight, "LowerRight"}};
+
+std::shared_ptr<Font> FontNamed(const std::string& name) {
+    return RenderAssets::Current().FindFont(name.empty() ? "DejaVuSans" : name);
+}
+}  // namespace
+
+TextAnchor FieldCodec<TextAnchor>::Read(const nlohmann::json& j, LoadContext&) {
+    return ReadNamedEnum(j, kAnchors);
+}
+nlohmann::json FieldCodec<TextAnchor>::Write(TextAnchor v, SaveContext&) {
+    return WriteNamedEnum(v, kAnchors);
+}
+
+std::vector<std::string> Text::BreakLines(float width, int size) const {
+    TextLayout::Style st = style();
+    st.fontSize = size;
+    return TextLayout::BreakLines(text, st, width);
+}
+
+TextLayout::Style Text::style() const {
+    return {font, fontSize, static_cast<int>(alignment), wrap, lineSpacing};
+}
+
+float Text::preferredWidth() const {
+    std::shared_ptr<Font> f = FontNamed(font);
+    if (!f) return 0;
+    float w = 0;
+    size_t start = 0;
+    while (true) {
+        size_t nl = text.find('\n', start);
+        w = std::max(w, f->MeasureWidth(text.substr(start, nl - start), fontSize));
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    return w;
+}
+
+float Text::preferredHeight() const {
+    std::shared_ptr<Font> f = FontNamed(font);
+    if (!f) return 0;
+    auto lines = static_cast<float>(std::count(text.begin(), text.end(), '\n') + 1);
+    return f->AtlasFor(fontSize).lineHeight() * lineSpacing * lines;
+}
+
+void Text::Populate(UiMeshBuilder& out, const UiNode& node) {
+    TextLayout::Append(out, node, text, style(), DrawColor(node));
+}
+
+}  // namespace engine
 
 KERBSIDE_COMPONENT(engine::Text, "Text") {
-    type.Field("text", &engine::Text::text).Field("fontSize", &engine::Text::fontSize);
+    type.Base<engine::Graphic>()
+        .Field("text", &engine::Text::text)
+        .Field("fontSize", &engine::Text::fontSize)
+        .Field("font", &engine::Text::font)
+        .Field("alignment", &engine::Text::alignment)
+        .Field("wrap", &engine::Text::wrap)
+        .Field("lineSpacing", &engine::Text::lineSpacing);
 }

@@ -1,15 +1,57 @@
 #pragma once
 #include <string>
+#include <vector>
 
-#include "engine/object/Component.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/TextLayout.h"
 
 namespace engine {
 
-// A line of interface text. The window build draws it; headless runs keep it.
-class Text : public Component {
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
+};
+
+// A label on a canvas, laid out in its rectangle: lines break at "\n" and,
+// with `wrap`, between words that would pass the right edge. Glyphs are
+// baked at the size they appear on the screen, so text stays sharp at any
+// window size. Outside a canvas it is only kept (headless and data use).
+// Unlike images, labels do not catch pointers by default.
+class Text : public Graphic {
 public:
+    // Labels let pointers through to what is under them unless asked.
+    Text() { raycastTarget = false; }
+
     std::string text;
     int fontSize = 24;
+    std::string font = "DejaVuSans";
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool wrap = true;
+    float lineSpacing = 1.0f;
+
+    // Width and height the text needs at its font size, unwrapped (canvas units).
+    float preferredWidth() const;
+    float preferredHeight() const;
+
+    void Populate(UiMeshBuilder& out, const UiNode& node) override;
+
+    // The lines `text` breaks into within `width` units at `size` (exposed for tests).
+    std::vector<std::string> BreakLines(float width, int size) const;
+    TextLayout::Style style() const;
+};
+
+template <>
+struct FieldCodec<TextAnchor> {
+    static constexpr const char* Name = "text anchor";
+    static TextAnchor Read(const nlohmann::json& j, LoadContext&);
+    static nlohmann::json Write(TextAnchor v, SaveContext&);
 };
 
 }  // namespace engine

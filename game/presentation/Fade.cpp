@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/ui/Overlay.h"
 
 namespace game {
 namespace {
@@ -19,7 +20,10 @@ void Fade::OnGUI() {
     Alpha = std::clamp(Alpha + FadeSpeed * static_cast<float>(FadeDir) *
                                    engine::Time::unscaledDeltaTime(),
                        0.0f, 1.0f);
-    // The window build draws the overlay texture at this alpha in its GUI pass.
+    if (FadeOutTexture)
+        engine::Overlay::DrawFullScreen(FadeOutTexture, Alpha, DrawDepth);
+    else
+        engine::Overlay::DrawFullScreen(engine::Color::Black(), Alpha, DrawDepth);
 }
 
 void Fade::TriggerFadeInOut(float fadeTime) {
@@ -39,7 +43,8 @@ engine::Routine Fade::FadeInOut(float fadeTime) {
 using game::Fade;
 
 KERBSIDE_COMPONENT(Fade, "Fade") {
-    type.Field("FadeSpeed", &Fade::FadeSpeed)
+    type.Field("FadeOutTexture", &Fade::FadeOutTexture)
+        .Field("FadeSpeed", &Fade::FadeSpeed)
         .Field("FadeTime", &Fade::FadeTime)
         .Field("DrawDepth", &Fade::DrawDepth)
         .Field("Alpha", &Fade::Alpha)

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/object/Component.h"
+#include "engine/render/Texture.h"
 #include "engine/routine/Routine.h"
 
 namespace game {
@@ -8,6 +9,7 @@ namespace game {
 // time, so it keeps working while the game is paused.
 class Fade : public engine::Component {
 public:
+    engine::TextureRef FadeOutTexture;  // none: plain black
     float FadeSpeed = 0.8f;
     float FadeTime = 1.0f;
     int DrawDepth = -1000;

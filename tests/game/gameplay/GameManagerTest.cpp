@@ -292,8 +292,10 @@ TEST_F(GameManagerTest, TimeOutFailsTheLevel) {
     Frames(1);
     gm().OnTimeOut_Fail();
     auto* hud = game::ReferenceManager::Instance()->UIController.Get();
+    EXPECT_TRUE(hud->FailReason_OutOfTime->activeSelf());
+    EXPECT_FALSE(hud->FailPanel->activeSelf());  // the panel follows its reason half a second later
+    Seconds(0.55f);
     EXPECT_TRUE(hud->FailPanel->activeSelf());
-    EXPECT_TRUE(hud->OutOfTimeFail->activeSelf());
     EXPECT_TRUE(gm().CurrentVehicle_RB->isKinematic());
 }
 
@@ -353,8 +355,9 @@ TEST_F(GameManagerTest, TheSceneTimerRunningOutFailsTheLevel) {
     timer->Seconds = 2;
     timer->ActivateTheTimer();
     Seconds(2.5f);
-    EXPECT_FALSE(refs->UIController->FailPanel->activeSelf());
-    Seconds(1.0f);
+    EXPECT_FALSE(refs->UIController->FailReason_OutOfTime->activeSelf());
+    Seconds(1.5f);  // countdown ends after the 1 s wait and 2 s, the panel 0.5 s later
+    EXPECT_TRUE(refs->UIController->FailReason_OutOfTime->activeSelf());
     EXPECT_TRUE(refs->UIController->FailPanel->activeSelf());
     EXPECT_TRUE(gm().CurrentVehicle_RB->isKinematic());
 }

@@ -83,11 +83,11 @@ TEST_F(TriggerControlTest, ReEnableTriggerFiresOnLeavingAndSwitchesItselfOff) {
 }
 
 TEST_F(TriggerControlTest, LeavingTheSceneIsNotLeavingTheTrigger) {
+    GameObject* bus = Vehicle("Player");  // made first, so it goes first
     GameObject* box = nullptr;
     auto* re = TriggerBox<game::ReEnableTrigger>(box);
     auto left = std::make_shared<int>(0);
     re->OnTriggerExitCustom.AddListener([left] { ++*left; });
-    GameObject* bus = Vehicle("Player");
     MoveTo(bus, 0);
     eng().world().UnloadScene();  // whichever goes first, no exit is reported
     EXPECT_EQ(*left, 0);

@@ -1,0 +1,44 @@
+#include "engine/render/QualitySettings.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/render/RenderRegistry.h"
+
+namespace engine {
+
+namespace {
+const QualityLevel kLevels[3] = {
+    {1, "Low", false, 0, 0, 150, 0.3f, 0},
+    {2, "Medium", true, 1024, 60, 300, 0.6f, 0},
+    {3, "High", true, 2048, 90, 1000, 1.0f, 4},
+};
+}  // namespace
+
+int QualitySettings::GetQualityLevel() {
+    RenderRegistry* r = RenderRegistry::Current();
+    return r ? r->qualityLevel : 2;
+}
+
+void QualitySettings::SetQualityLevel(int level) {
+    if (level < kLowest || level > kHighest) {
+        Log::Error("QualitySettings: level " + std::to_string(level) + " refused (1 to 3)");
+        return;
+    }
+    if (RenderRegistry* r = RenderRegistry::Current()) r->qualityLevel = level;
+}
+
+const QualityLevel& QualitySettings::Level(int level) {
+    return kLevels[std::clamp(level, kLowest, kHighest) - 1];
+}
+
+const QualityLevel& QualitySettings::Current() {
+    return Level(GetQualityLevel());
+}
+
+const char* QualitySettings::Name(int level) {
+    return Level(level).name;
+}
+
+}  // namespace engine

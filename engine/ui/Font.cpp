@@ -1,0 +1,163 @@
+#include "engine/ui/Font.h"
+
+#include <stb_truetype.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+namespace engine {
+
+namespace {
+constexpr size_t kMaxAtlases = 10;
+}
+
+struct Font::Impl {
+    std::vector<unsigned char> data;
+    stbtt_fontinfo info{};
+};
+
+Font::Font() : impl_(std::make_unique<Impl>()) {}
+Font::~Font() = default;
+
+std::shared_ptr<Font> Font::Load(const std::string& path, const std::string& name,
+                                 std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = "cannot read " + path;
+        return nullptr;
+    }
+    std::shared_ptr<Font> f(new Font());
+    f->name_ = name;
+    f->impl_->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const unsigned char* d = f->impl_->data.data();
+    if (f->impl_->data.size() < 12 ||
+        !stbtt_InitFont(&f->impl_->info, d, stbtt_GetFontOffsetForIndex(d, 0))) {
+        if (error) *error = path + " is not a TrueType font";
+        return nullptr;
+    }
+    return f;
+}
+
+const Font::Glyph* Font::Atlas::Find(uint32_t cp) const {
+    auto it = glyphs.find(cp);
+    if (it != glyphs.end()) return &it->second;
+    it = glyphs.find('?');
+    return it != glyphs.end() ? &it->second : nullptr;
+}
+
+uint32_t Font::NextCodepoint(std::string_view s, size_t& pos) {
+    auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+    unsigned char c = byte(pos);
+    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    if (extra < 0) {
+        ++pos;
+        return '?';
+    }
+    if (pos + static_cast<size_t>(extra) >= s.size()) {
+        pos = s.size();
+        return '?';
+    }
+    uint32_t cp = extra == 0 ? c : (c & (0x3f >> extra));
+    for (int k = 1; k <= extra; ++k) {
+        unsigned char n = byte(pos + static_cast<size_t>(k));
+        if ((n >> 6) != 2) {
+            pos += static_cast<size_t>(k);
+            return '?';
+        }
+        cp = (cp << 6) | (n & 0x3f);
+    }
+    pos += static_cast<size_t>(extra) + 1;
+    return cp;
+}
+
+const Font::Atlas& Font::AtlasFor(int px) {
+    px = std::clamp(px, 4, 200);
+    for (auto it = atlases_.begin(); it != atlases_.end(); ++it)
+        if (it->pixelSize == px) {
+            atlases_.splice(atlases_.begin(), atlases_, it);
+            return atlases_.front();
+        }
+
+    Atlas a;
+    a.pixelSize = px;
+    int side = px <= 40 ? 512 : px <= 90 ? 1024 : 2048;
+    unsigned int over = px <= 40 ? 2 : 1;
+    std::vector<unsigned char> bitmap(static_cast<size_t>(side) * static_cast<size_t>(side), 0);
+    stbtt_pack_context pc;
+    struct Range {
+        int first, count;
+    };
+    const Range ranges[] = {{32, 95}, {160, 96}};
+    std::vector<stbtt_packedchar> packed(95 + 96);
+    stbtt_PackBegin(&pc, bitmap.data(), side, side, 0, 1, nullptr);
+    stbtt_PackSetOversampling(&pc, over, 1);
+    size_t offset = 0;
+    for (const Range& r : ranges) {
+        stbtt_PackFontRange(&pc, impl_->data.data(), 0, static_cast<float>(px), r.first, r.count,
+                            packed.data() + offset);
+        offset += static_cast<size_t>(r.count);
+    }
+    stbtt_PackEnd(&pc);
+
+    float scale = stbtt_ScaleForPixelHeight(&impl_->info, static_cast<float>(px));
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&impl_->info, &ascent, &descent, &gap);
+    a.ascent = static_cast<float>(ascent) * scale;
+    a.descent = static_cast<float>(descent) * scale;
+    a.lineGap = static_cast<float>(gap) * scale;
+
+    offset = 0;
+    for (const Range& r : ranges) {
+        for (int k = 0; k < r.count; ++k) {
+            float x = 0, y = 0;
+            stbtt_aligned_quad q;
+            stbtt_GetPackedQuad(packed.data(), side, side, static_cast<int>(offset) + k, &x, &y, &q,
+                                0);
+            Glyph g;
+            // stb works y down from the baseline; ours is y up.
+            g.x0 = q.x0;
+            g.x1 = q.x1;
+            g.y0 = -q.y1;
+            g.y1 = -q.y0;
+            // The atlas is stored bottom row first, so v flips too.
+            g.u0 = q.s0;
+            g.u1 = q.s1;
+            g.v0 = 1.0f - q.t1;
+            g.v1 = 1.0f - q.t0;
+            g.advance = x;
+            a.glyphs[static_cast<uint32_t>(r.first + k)] = g;
+        }
+        offset += static_cast<size_t>(r.count);
+    }
+
+    a.texture = std::make_shared<Texture>(name_ + "@" + std::to_string(px), side, side);
+    a.texture->wrap = Texture::Wrap::Clamp;
+    a.texture->mipmaps = false;
+    auto& pix = a.texture->pixels();
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            size_t dst = (static_cast<size_t>(side - 1 - y) * static_cast<size_t>(side) +
+                          static_cast<size_t>(x)) *
+                         4;
+            pix[dst] = pix[dst + 1] = pix[dst + 2] = 255;
+            pix[dst + 3] =
+                bitmap[static_cast<size_t>(y) * static_cast<size_t>(side) + static_cast<size_t>(x)];
+        }
+    atlases_.push_front(std::move(a));
+    if (atlases_.size() > kMaxAtlases) atlases_.pop_back();
+    return atlases_.front();
+}
+
+float Font::MeasureWidth(std::string_view text, int px) {
+    const Atlas& a = AtlasFor(px);
+    float w = 0;
+    for (size_t pos = 0; pos < text.size();) {
+        uint32_t cp = NextCodepoint(text, pos);
+        if (const Glyph* g = a.Find(cp)) w += g->advance;
+    }
+    return w;
+}
+
+}  // namespace engine

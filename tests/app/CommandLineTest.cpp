@@ -1,0 +1,72 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using app::CommandLine;
+
+CommandLine Parsed(const std::vector<std::string>& args) {
+    CommandLine cl;
+    auto error = CommandLine::Parse(args, cl);
+    EXPECT_FALSE(error) << *error;
+    return cl;
+}
+
+TEST(WindowCommandLineTest, WindowOptionsAreReadWithTheirDefaults) {
+    CommandLine plain = Parsed({});
+    EXPECT_FALSE(plain.headless);
+    EXPECT_EQ(plain.width, 1280);
+    EXPECT_EQ(plain.height, 720);
+    EXPECT_EQ(plain.quality, 0);
+    EXPECT_FALSE(plain.screenshot);
+
+    CommandLine cl = Parsed({"--width", "1600", "--height", "900", "--fullscreen", "--quality", "3",
+                             "--screenshot", "/tmp/shot.png", "--after", "2.5", "--after-scene",
+                             "GamePlay", "--seed", "7", "--data-dir", "/tmp/save"});
+    EXPECT_EQ(cl.width, 1600);
+    EXPECT_EQ(cl.height, 900);
+    EXPECT_TRUE(cl.fullScreen);
+    EXPECT_EQ(cl.quality, 3);
+    ASSERT_TRUE(cl.screenshot);
+    EXPECT_EQ(cl.screenshot->string(), "/tmp/shot.png");
+    EXPECT_FLOAT_EQ(cl.screenshotAfter, 2.5f);
+    EXPECT_EQ(cl.screenshotScene, "GamePlay");
+    EXPECT_EQ(cl.seed, 7u);
+    EXPECT_EQ(cl.dataDir->string(), "/tmp/save");
+}
+
+TEST(WindowCommandLineTest, OptionsThatMakeNoSenseAreRefusedWithAReason) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--width", "100"}, "--width needs a whole number from 320"},
+        {{"--height", "tall"}, "--height needs a whole number"},
+        {{"--quality", "4"}, "--quality needs 1, 2 or 3"},
+        {{"--quality"}, "--quality needs a value"},
+        {{"--after", "3"}, "go with --screenshot"},
+        {{"--screenshot", "a.png", "--after", "-1"}, "--after needs a number of seconds"},
+        {{"--screenshot", "a.png", "--headless"}, "--screenshot needs the window"},
+        {{"--screenshot", ""}, "--screenshot needs a file name"},
+    };
+    for (const Case& c : cases) {
+        CommandLine cl;
+        auto error = CommandLine::Parse(c.args, cl);
+        ASSERT_TRUE(error) << c.args[0];
+        EXPECT_NE(error->find(c.message), std::string::npos) << *error;
+    }
+}
+
+TEST(WindowCommandLineTest, TheHeadlessOptionsStillWork) {
+    CommandLine cl =
+        Parsed({"--headless", "--mode", "1", "--mode", "4", "--seconds", "0.5", "--stop-at-menu"});
+    EXPECT_TRUE(cl.headless);
+    EXPECT_EQ(cl.modes, (std::vector<int>{1, 4}));
+    EXPECT_FLOAT_EQ(cl.seconds, 0.5f);
+    EXPECT_TRUE(cl.stopAtMenu);
+    EXPECT_NE(std::string(CommandLine::Usage()).find("--screenshot"), std::string::npos);
+}
+
+}  // namespace
