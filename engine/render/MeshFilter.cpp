@@ -20,7 +20,7 @@ MeshRef MeshFilter::mesh() {
     bool same = cached_ && cachedSpec_.shape == shape && cachedSpec_.size == size &&
                 cachedSpec_.radius == radius && cachedSpec_.segments == segments;
     if (!same) {
-        cachedSpec_ = spec();
+        cachedSpec_ = desc();
         cached_ = RenderAssets::Current().GetMesh(cachedSpec_);
     }
     return cached_;

@@ -18,7 +18,7 @@ public:
     // and shared), or the one set with SetMesh.
     MeshRef mesh();
     void SetMesh(MeshRef m) { custom_ = std::move(m); }
-    MeshSpec spec() const { return {shape, size, radius, segments}; }
+    MeshSpec desc() const { return {shape, size, radius, segments}; }
 
 private:
     MeshRef custom_;

@@ -38,7 +38,7 @@ struct MeshSpec {
 // so they stand on the ground where they are placed; boxes are centred.
 class ProceduralMesh {
 public:
-    static std::shared_ptr<Mesh> Build(const MeshSpec& spec);
+    static std::shared_ptr<Mesh> Build(const MeshSpec& desc);
     // Number of material slots the shape has.
     static int SlotCount(MeshShape shape);
     static const char* ShapeName(MeshShape shape);

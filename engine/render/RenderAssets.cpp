@@ -108,11 +108,11 @@ SpriteRef RenderAssets::FindSprite(const std::string& name) {
     return s;
 }
 
-MeshRef RenderAssets::GetMesh(const MeshSpec& spec) {
-    std::string key = spec.Key();
+MeshRef RenderAssets::GetMesh(const MeshSpec& desc) {
+    std::string key = desc.Key();
     auto it = meshes_.find(key);
     if (it != meshes_.end()) return it->second;
-    MeshRef m = ProceduralMesh::Build(spec);
+    MeshRef m = ProceduralMesh::Build(desc);
     meshes_[key] = m;
     return m;
 }

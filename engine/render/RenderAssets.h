@@ -33,7 +33,7 @@ public:
     MaterialRef FindMaterial(const std::string& name);
     TextureRef FindTexture(const std::string& name);
     SpriteRef FindSprite(const std::string& name);
-    MeshRef GetMesh(const MeshSpec& spec);
+    MeshRef GetMesh(const MeshSpec& desc);
     // The interface font (fonts/DejaVuSans.ttf); nullptr when no font file
     // can be read (text is then laid out as empty, with one error in the log).
     std::shared_ptr<Font> DefaultFont();

@@ -185,7 +185,7 @@ void UIController::ObjectivePanelOkPressed() {
     ControlsAfterPanel();
     if (!once) {
         once = true;
-        // NEIGHBOUR: settings FadeMusicOut
+        // The music fades out here once the settings panel's fade exists.
     }
     AdMob_Tarn::ShowBanner();
 }
@@ -197,7 +197,7 @@ void UIController::ShowRouteStartedPanel() {
 
 void UIController::RouteStartedPanelOkPressed() {
     SetActive(RouteStartedPanel, false);
-    // NEIGHBOUR: open-world route restart
+    // The open-world route's path display restarts here once routes exist.
     ControlsAfterPanel();
 }
 
@@ -245,7 +245,7 @@ void UIController::ShowFailPanel() {
 
 void UIController::ShowLevelCompletePanel(const std::string& compInst) {
     SetText(LvlCompText, compInst);
-    // NEIGHBOUR: crowd cheer
+    // The crowd cheer plays here once the sound-effect player exists.
     ShowCompletePanel();
 }
 
@@ -279,7 +279,7 @@ void UIController::PausePressed() {
     SetCanvases(false);
     SetMainCamera(false);
     SetVehicleSound(false);
-    // NEIGHBOUR: settings ApplySavedSettings
+    // The pause menu's settings reload here once the settings panel exists.
     SetActive(PausePanel, true);
 }
 
@@ -321,7 +321,7 @@ void UIController::LeaveTail(bool stopVehicle) {
     SetCanvases(false);
     GameManager* gm = Orchestrator();
     if (stopVehicle && gm) gm->StopVehicle();
-    // NEIGHBOUR: audio StopPlayingSFX
+    // Sound effects stop here once the sound-effect player exists.
     if (gm) SetActive(gm->RainPrefab, false);
     DisableAllNativeAdSources();
     SetActive(LoadingBG, true);

@@ -13,7 +13,7 @@ using engine::ProceduralMesh;
 using engine::Vector3;
 
 struct ShapeCase {
-    MeshSpec spec;
+    MeshSpec desc;
     Vector3 min, max;  // expected bounds
 };
 
@@ -38,10 +38,10 @@ class ProceduralMeshTest : public ::testing::TestWithParam<ShapeCase> {};
 
 TEST_P(ProceduralMeshTest, HasTheExpectedSizeSlotsAndOutwardFacingTriangles) {
     const ShapeCase& c = GetParam();
-    auto mesh = ProceduralMesh::Build(c.spec);
+    auto mesh = ProceduralMesh::Build(c.desc);
     ASSERT_FALSE(mesh->indices.empty());
     EXPECT_EQ(mesh->indices.size() % 3, 0u);
-    EXPECT_EQ(mesh->subMeshCount(), ProceduralMesh::SlotCount(c.spec.shape));
+    EXPECT_EQ(mesh->subMeshCount(), ProceduralMesh::SlotCount(c.desc.shape));
     for (const Mesh::SubMesh& s : mesh->subMeshes) EXPECT_GT(s.indexCount, 0u);
     size_t covered = 0;
     for (const Mesh::SubMesh& s : mesh->subMeshes) covered += s.indexCount;
@@ -71,7 +71,7 @@ TEST_P(ProceduralMeshTest, HasTheExpectedSizeSlotsAndOutwardFacingTriangles) {
 
 INSTANTIATE_TEST_SUITE_P(MeshShapes, ProceduralMeshTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<ShapeCase>& i) {
-                             return std::string(ProceduralMesh::ShapeName(i.param.spec.shape));
+                             return std::string(ProceduralMesh::ShapeName(i.param.desc.shape));
                          });
 
 TEST(MeshSpecTest, EqualSpecsShareAKeyAndShapesHaveNames) {
