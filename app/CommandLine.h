@@ -15,14 +15,14 @@ struct CommandLine {
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> assetDir;
     uint32_t seed = 0x6b657262u;
-    float seconds = 2.0f;          // per mode, headless
-    std::vector<int> modes;        // headless: which modes to play (all when empty)
-    bool stopAtMenu = false;       // headless: start-up only
+    float seconds = 2.0f;     // per mode, headless
+    std::vector<int> modes;   // headless: which modes to play (all when empty)
+    bool stopAtMenu = false;  // headless: start-up only
     // ---- the window build
     int width = 1280, height = 720;
     bool fullScreen = false;
     bool gles = false;  // draw through OpenGL ES 3.0, as a phone would
-    int quality = 0;  // 1 to 3; 0 keeps the game's own setting
+    int quality = 0;    // 1 to 3; 0 keeps the game's own setting
     std::optional<std::filesystem::path> screenshot;  // write a PNG and quit...
     float screenshotAfter = 5.0f;                     // ...this many seconds after...
     std::string screenshotScene;                      // ...this scene opened (empty: the start)

@@ -45,8 +45,7 @@ int RunHeadless(const CommandLine& cl, std::ostream& out) {
         out << "the splash scene did not switch to the menu\n";
         return 1;
     }
-    out << "scene loaded: Menu (saved progress ready: "
-        << eng.prefs().All().size() << " keys)\n";
+    out << "scene loaded: Menu (saved progress ready: " << eng.prefs().All().size() << " keys)\n";
     if (cl.stopAtMenu) {
         // What start-up alone made, before quitting adds its own clean-up writes.
         out << "saved progress when the menu opened:\n" << FormatEntries(eng.prefs().All());
@@ -75,8 +74,8 @@ int RunHeadless(const CommandLine& cl, std::ostream& out) {
             if (auto* hud = refs->UIController.Get()) hud->RestartScene();
         }
         first = false;
-        bool loaded = eng.RunUntil([&] { return eng.scenes().LoadCount() > loadsBefore; }, 15,
-                                   kFrame);
+        bool loaded =
+            eng.RunUntil([&] { return eng.scenes().LoadCount() > loadsBefore; }, 15, kFrame);
         eng.RunFor(cl.seconds, kFrame);
         auto* refs = game::ReferenceManager::Instance();
         auto* gm = refs ? refs->GameManager.Get() : nullptr;

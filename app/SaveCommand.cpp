@@ -26,9 +26,15 @@ std::string FormatEntries(const std::vector<engine::PrefsStore::Entry>& entries)
     for (const auto& e : entries) {
         out << e.key << ' ' << engine::PrefsStore::TypeName(e.type) << ' ';
         switch (e.type) {
-            case engine::PrefsStore::Type::Int: out << e.intValue; break;
-            case engine::PrefsStore::Type::Float: out << FloatText(e.floatValue); break;
-            case engine::PrefsStore::Type::Text: out << '"' << e.textValue << '"'; break;
+            case engine::PrefsStore::Type::Int:
+                out << e.intValue;
+                break;
+            case engine::PrefsStore::Type::Float:
+                out << FloatText(e.floatValue);
+                break;
+            case engine::PrefsStore::Type::Text:
+                out << '"' << e.textValue << '"';
+                break;
         }
         out << '\n';
     }

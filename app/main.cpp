@@ -17,11 +17,16 @@ int main(int argc, char** argv) {
         return 2;
     }
     switch (cl.command) {
-        case app::CommandLine::Command::Help: std::cout << app::CommandLine::Usage(); return 0;
-        case app::CommandLine::Command::Version: std::cout << app::VersionText() << "\n"; return 0;
+        case app::CommandLine::Command::Help:
+            std::cout << app::CommandLine::Usage();
+            return 0;
+        case app::CommandLine::Command::Version:
+            std::cout << app::VersionText() << "\n";
+            return 0;
         case app::CommandLine::Command::Save:
             return app::RunSaveCommand(cl.saveArgs, app::DataDir(cl.dataDir), std::cout, std::cerr);
-        case app::CommandLine::Command::Play: break;
+        case app::CommandLine::Command::Play:
+            break;
     }
     try {
         if (cl.headless) return app::RunHeadless(cl, std::cout);

@@ -22,7 +22,7 @@ using engine::Vector3;
 
 // An engine over an empty asset folder of its own, removed afterwards.
 class BenchEngine {
-  public:
+public:
     BenchEngine() {
         std::string pattern = (fs::temp_directory_path() / "nav-bench-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -37,7 +37,7 @@ class BenchEngine {
     BenchEngine& operator=(const BenchEngine&) = delete;
     engine::Engine& eng() { return *engine_; }
 
-  private:
+private:
     fs::path dir_;
     std::unique_ptr<engine::Engine> engine_;
 };

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 // A store in a temporary folder of its own, removed afterwards.
 class TempStore {
-  public:
+public:
     TempStore() {
         std::string pattern = (fs::temp_directory_path() / "prefs-bench-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -32,7 +32,7 @@ class TempStore {
 
     engine::PrefsStore& Store() { return *store_; }
 
-  private:
+private:
     fs::path dir_;
     std::optional<engine::PrefsStore> store_;
 };

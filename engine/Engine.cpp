@@ -57,7 +57,9 @@ Engine& Engine::Current() {
     return *g_engine;
 }
 
-Engine* Engine::CurrentOrNull() { return g_engine; }
+Engine* Engine::CurrentOrNull() {
+    return g_engine;
+}
 
 PrefsStore& Engine::prefs() {
     if (!prefs_) prefs_ = std::make_unique<PrefsStore>(config_.dataDir / "prefs.db");
@@ -119,7 +121,9 @@ bool Engine::RunUntil(const std::function<bool()>& done, float maxSeconds, float
     return true;
 }
 
-void Engine::SetApplicationPaused(bool paused) { world_->BroadcastApplicationPause(paused); }
+void Engine::SetApplicationPaused(bool paused) {
+    world_->BroadcastApplicationPause(paused);
+}
 
 void Engine::Shutdown() {
     if (shutDown_) return;

@@ -7,10 +7,10 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/EngineSubsystem.h"
 #include "engine/core/MainThreadExecutor.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/EngineSubsystem.h"
 
 namespace engine {
 
@@ -24,7 +24,7 @@ struct EngineConfig {
     std::filesystem::path assetRoot;  // holds scenes/ and templates/
     std::filesystem::path dataDir;    // user data: the prefs store lives here
     uint32_t seed = 0x6b657262u;
-    float fixedDeltaTime = 0.02f;     // 50 physics steps per game second
+    float fixedDeltaTime = 0.02f;  // 50 physics steps per game second
     // Background scene reads still run on a worker, but each frame waits for
     // them to finish: runs on a fixed frame time then take the same frames
     // however fast the machine is (tests, the headless runner).

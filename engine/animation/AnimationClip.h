@@ -25,7 +25,7 @@ namespace engine {
 // yaw (degrees about the up axis) is a total or keys [[t, deg], ...]. Root
 // motion is in the animated object's own axes.
 class AnimationClip {
-  public:
+public:
     enum class Property { Position, Rotation, Scale };
     struct Key {
         float time = 0;

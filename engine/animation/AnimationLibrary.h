@@ -17,7 +17,7 @@ class Engine;
 // may have folders: "figure/Walk"). Content made in code can be registered
 // under a name and is then found like a file.
 class AnimationLibrary : public EngineSubsystem {
-  public:
+public:
     explicit AnimationLibrary(Engine& engine);
 
     static AnimationLibrary& Current();
@@ -36,7 +36,7 @@ class AnimationLibrary : public EngineSubsystem {
     // reach outside the asset folder.
     static bool IsValidName(const std::string& name);
 
-  private:
+private:
     std::filesystem::path root_;
     std::map<std::string, std::shared_ptr<const AnimationClip>> clips_;
     std::map<std::string, AnimatorController> controllers_;

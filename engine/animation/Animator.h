@@ -33,7 +33,7 @@ class GameObject;
 // look-at turns the head object (headPath) towards its point. Hand and foot
 // goals are kept for the renderer (ikGoal); nothing here bends limbs.
 class Animator : public Component {
-  public:
+public:
     enum class UpdateMode { Normal = 0, UnscaledTime = 1 };
     enum class IKGoal { LeftHand = 0, RightHand = 1, LeftFoot = 2, RightFoot = 3 };
     struct IKGoalState {
@@ -94,11 +94,11 @@ class Animator : public Component {
     // Advances by `seconds` now (the Update pass calls it with the frame time).
     void Evaluate(float seconds);
 
-  protected:
+protected:
     void Update() override;
     void OnDisable() override;
 
-  private:
+private:
     enum class Prop { Position, Rotation, Scale };
     struct Slot {
         Ref<GameObject> target;

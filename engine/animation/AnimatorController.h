@@ -26,7 +26,7 @@ namespace engine {
 // has played that many times its clip length (1.0 = to the end). Durations
 // are cross-fade seconds.
 class AnimatorController {
-  public:
+public:
     struct State {
         std::string name;
         std::shared_ptr<const AnimationClip> clip;
@@ -71,7 +71,7 @@ class AnimatorController {
     int FindState(const std::string& state) const;
     bool operator==(const AnimatorController& o) const { return data_ == o.data_; }
 
-  private:
+private:
     std::shared_ptr<const Data> data_;
 };
 

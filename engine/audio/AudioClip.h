@@ -14,7 +14,7 @@ namespace engine {
 // (assets/sounds/<name>.wav, or a synthesiser recipe <name>.json) or are made
 // from samples in code.
 class AudioClip {
-  public:
+public:
     struct Data {
         std::string name;
         int sampleRate = 44100;
@@ -47,7 +47,7 @@ class AudioClip {
     const std::shared_ptr<const Data>& shared() const { return data_; }
     bool operator==(const AudioClip& o) const { return data_ == o.data_; }
 
-  private:
+private:
     std::shared_ptr<const Data> data_;
 };
 

@@ -10,7 +10,7 @@ class AudioMixer;
 // SDL_AUDIODRIVER names) at 44.1 kHz 16-bit stereo and feeds it from the
 // mixer on SDL's audio thread. Owned by the AudioSystem.
 class AudioDevice {
-  public:
+public:
     explicit AudioDevice(AudioMixer& mixer) : mixer_(mixer) {}
     ~AudioDevice();
     AudioDevice(const AudioDevice&) = delete;
@@ -24,7 +24,7 @@ class AudioDevice {
     // Called by SDL's audio thread with room for `bytes` of output.
     void Fill(unsigned char* stream, int bytes);
 
-  private:
+private:
     AudioMixer& mixer_;
     bool open_ = false;
     std::vector<float> scratch_;

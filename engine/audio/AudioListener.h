@@ -8,13 +8,13 @@ namespace engine {
 // world has no listener at all: disabling the one listener silences the
 // game (a pause menu does that).
 class AudioListener : public Component {
-  public:
+public:
     // The master volume of the running engine, 0 to 1 (the settings' sound
     // slider). It multiplies every source.
     static void SetVolume(float volume);
     static float volume();
 
-  protected:
+protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -13,7 +13,7 @@ namespace engine {
 // and with no device the engine moves time on with Advance, so a voice ends
 // at the same moment either way. Every call is safe from any thread.
 class AudioMixer {
-  public:
+public:
     static constexpr int kOutputRate = 44100;
 
     struct Voice {
@@ -43,7 +43,7 @@ class AudioMixer {
     // Moves every voice on by `seconds` without making sound.
     void Advance(double seconds);
 
-  private:
+private:
     struct Playing {
         std::shared_ptr<const AudioClip::Data> clip;
         Voice settings;

@@ -17,7 +17,7 @@ namespace engine {
 // playOnAwake plays `clip` each time the source becomes enabled. It is off
 // by default: sources in data say when they should start.
 class AudioSource : public Component {
-  public:
+public:
     AudioClip clip;
     bool playOnAwake = false;
 
@@ -40,11 +40,11 @@ class AudioSource : public Component {
     // Seconds into `clip` of the sound Play started.
     float time() const;
 
-  protected:
+protected:
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     struct OneShot {
         uint32_t voice;
         float scale;

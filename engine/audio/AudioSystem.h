@@ -26,7 +26,7 @@ class Engine;
 // while every AudioListener in the world is disabled (a scene with no
 // listener at all is heard).
 class AudioSystem : public EngineSubsystem {
-  public:
+public:
     explicit AudioSystem(Engine& engine);
     ~AudioSystem() override;
     AudioSystem(const AudioSystem&) = delete;
@@ -61,7 +61,7 @@ class AudioSystem : public EngineSubsystem {
 
     static bool IsValidName(const std::string& name);
 
-  private:
+private:
     void RefreshGain();
 
     Engine& engine_;

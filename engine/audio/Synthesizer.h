@@ -34,7 +34,7 @@ namespace engine {
 //                              duration; gate = sounding part of each note
 //    }]}
 class Synthesizer {
-  public:
+public:
     static constexpr int kSampleRate = 44100;
 
     // Throws std::runtime_error naming the field at fault.

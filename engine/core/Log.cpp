@@ -23,11 +23,16 @@ LogState& State() {
 
 const char* Log::LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
-        case LogLevel::Off: return "off";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+        case LogLevel::Off:
+            return "off";
     }
     return "?";
 }
@@ -42,8 +47,12 @@ void Log::Write(LogLevel level, std::string_view text) {
     for (auto& [id, sink] : s.sinks) sink(level, line);
 }
 
-void Log::SetThreshold(LogLevel level) { State().threshold = level; }
-LogLevel Log::Threshold() { return State().threshold.load(); }
+void Log::SetThreshold(LogLevel level) {
+    State().threshold = level;
+}
+LogLevel Log::Threshold() {
+    return State().threshold.load();
+}
 
 int Log::AddSink(Sink sink) {
     LogState& s = State();
@@ -66,7 +75,9 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(id_); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(id_);
+}
 
 std::vector<LogCapture::Line> LogCapture::Lines() const {
     std::lock_guard lock(mutex_);

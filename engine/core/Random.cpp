@@ -33,9 +33,13 @@ float Random::RangeFromBits(float lo, float hi, uint32_t bits) {
     return lo + (hi - lo) * t;
 }
 
-float Random::Value() { return UnitFromBits(NextU32()); }
+float Random::Value() {
+    return UnitFromBits(NextU32());
+}
 
-float Random::Range(float lo, float hi) { return RangeFromBits(lo, hi, NextU32()); }
+float Random::Range(float lo, float hi) {
+    return RangeFromBits(lo, hi, NextU32());
+}
 
 Vector3 Random::InsideUnitSphere() {
     // Rejection keeps the points uniform over the ball's volume.

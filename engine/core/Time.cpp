@@ -14,14 +14,20 @@ Time::State& Time::Current() {
     if (!g_time) throw std::logic_error("no engine is running: Time needs one");
     return *g_time;
 }
-void Time::Bind(State* state) { g_time = state; }
+void Time::Bind(State* state) {
+    g_time = state;
+}
 
 float Time::deltaTime() {
     State& s = Current();
     return s.inFixedStep ? s.fixedDeltaTime : s.deltaTime;
 }
-float Time::unscaledDeltaTime() { return Current().unscaledDeltaTime; }
-float Time::fixedDeltaTime() { return Current().fixedDeltaTime; }
+float Time::unscaledDeltaTime() {
+    return Current().unscaledDeltaTime;
+}
+float Time::fixedDeltaTime() {
+    return Current().fixedDeltaTime;
+}
 void Time::SetFixedDeltaTime(float seconds) {
     if (seconds <= 0) {
         Log::Error("fixed time step must be positive, got " + std::to_string(seconds));
@@ -29,7 +35,9 @@ void Time::SetFixedDeltaTime(float seconds) {
     }
     Current().fixedDeltaTime = seconds;
 }
-float Time::timeScale() { return Current().timeScale; }
+float Time::timeScale() {
+    return Current().timeScale;
+}
 void Time::SetTimeScale(float scale) {
     if (scale < 0) {
         Log::Error("time scale cannot be negative, got " + std::to_string(scale));
@@ -41,9 +49,17 @@ double Time::time() {
     State& s = Current();
     return s.inFixedStep ? s.fixedTime : s.time;
 }
-double Time::unscaledTime() { return Current().unscaledTime; }
-double Time::fixedTime() { return Current().fixedTime; }
-uint64_t Time::frameCount() { return Current().frameCount; }
-bool Time::inFixedStep() { return Current().inFixedStep; }
+double Time::unscaledTime() {
+    return Current().unscaledTime;
+}
+double Time::fixedTime() {
+    return Current().fixedTime;
+}
+uint64_t Time::frameCount() {
+    return Current().frameCount;
+}
+bool Time::inFixedStep() {
+    return Current().inFixedStep;
+}
 
 }  // namespace engine

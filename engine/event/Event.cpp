@@ -71,10 +71,13 @@ void Event::Invoke() {
 }
 
 void Event::AddListener(std::function<void()> fn, const Object* owner) {
-    listeners_.push_back({nextId_++, std::move(fn), owner ? owner->Id() : ObjectId{}, owner != nullptr});
+    listeners_.push_back(
+        {nextId_++, std::move(fn), owner ? owner->Id() : ObjectId{}, owner != nullptr});
 }
 
-void Event::RemoveAllListeners() { listeners_.clear(); }
+void Event::RemoveAllListeners() {
+    listeners_.clear();
+}
 
 Connection Event::Connect(std::function<void()> fn) {
     uint64_t id = nextId_++;
@@ -92,12 +95,18 @@ namespace {
 
 Arg ReadArg(const nlohmann::json& j, ArgKind kind, LoadContext& c) {
     switch (kind) {
-        case ArgKind::None: return std::monostate{};
-        case ArgKind::Bool: return FieldCodec<bool>::Read(j, c);
-        case ArgKind::Int: return FieldCodec<int>::Read(j, c);
-        case ArgKind::Float: return FieldCodec<float>::Read(j, c);
-        case ArgKind::Text: return FieldCodec<std::string>::Read(j, c);
-        case ArgKind::Object: return FieldCodec<Ref<GameObject>>::Read(j, c);
+        case ArgKind::None:
+            return std::monostate{};
+        case ArgKind::Bool:
+            return FieldCodec<bool>::Read(j, c);
+        case ArgKind::Int:
+            return FieldCodec<int>::Read(j, c);
+        case ArgKind::Float:
+            return FieldCodec<float>::Read(j, c);
+        case ArgKind::Text:
+            return FieldCodec<std::string>::Read(j, c);
+        case ArgKind::Object:
+            return FieldCodec<Ref<GameObject>>::Read(j, c);
     }
     return std::monostate{};
 }

@@ -24,7 +24,7 @@ namespace engine {
 // and it falls to (about) 0 on arrival. The agent arrives when it is within
 // stoppingDistance of the end of its path, and then stands still.
 class NavMeshAgent : public Component {
-  public:
+public:
     using PathStatus = NavigationSystem::PathStatus;
 
     // Which surfaces it may use (NavMeshSurface::agentType).
@@ -70,11 +70,11 @@ class NavMeshAgent : public Component {
     // Crowd parameters for the system; not for game code.
     int NavigationId() const { return navId_; }
 
-  protected:
+protected:
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     float speed_ = 3.5f;
     float acceleration_ = 8.0f;
     float radius_ = 0.5f;

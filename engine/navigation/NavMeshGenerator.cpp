@@ -15,11 +15,11 @@ namespace {
 
 // Keeps the first error Recast reports so the build can say why it failed.
 class BuildContext : public rcContext {
-  public:
+public:
     BuildContext() : rcContext(true) {}
     std::string firstError;
 
-  protected:
+protected:
     void doLog(const rcLogCategory category, const char* msg, const int len) override {
         if (category == RC_LOG_ERROR && firstError.empty()) firstError.assign(msg, len);
     }

@@ -18,7 +18,7 @@ using NavMeshPtr = std::unique_ptr<dtNavMesh, NavMeshDeleter>;
 // ledges and low ceilings, clear obstacle volumes, erode by the agent radius,
 // then regions, contours, polygons and height detail per tile.
 class NavMeshGenerator {
-  public:
+public:
     static NavMeshPtr Build(const NavigationSystem::BuildSource& source,
                             const NavigationSystem::BuildSettings& settings,
                             NavigationSystem::BuildResult& result);

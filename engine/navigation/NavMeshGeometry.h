@@ -20,7 +20,7 @@ namespace engine {
 // Physics colliders can feed the same data later: a collider only needs to
 // report its triangles through AppendWorldTriangles.
 class NavMeshGeometry : public Component {
-  public:
+public:
     enum class Shape { Box = 0, Mesh = 1 };
     enum class Area { Walkable = 0, Obstacle = 1 };
 

@@ -15,7 +15,7 @@ namespace engine {
 // walkable, too many vertices) leaves no mesh and logs one error naming the
 // object.
 class NavMeshSurface : public Component {
-  public:
+public:
     // Agents use only surfaces of their own type (people on pavements,
     // cars on roads).
     int agentType = 0;
@@ -39,12 +39,12 @@ class NavMeshSurface : public Component {
     // Numbers from the last build, for checks and tools.
     const NavigationSystem::BuildResult& lastBuild() const { return lastBuild_; }
 
-  protected:
+protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
-  private:
+private:
     int surfaceId_ = 0;
     NavigationSystem::BuildResult lastBuild_;
 };

@@ -25,7 +25,7 @@ class NavMeshAgent;
 // Destinations are planned at once when set: a remaining distance is correct
 // in the same frame as the call that set it.
 class NavigationSystem : public EngineSubsystem {
-  public:
+public:
     static constexpr float kUnknownDistance = std::numeric_limits<float>::infinity();
 
     // What a surface hands in to build: world-space triangles, each marked
@@ -104,7 +104,7 @@ class NavigationSystem : public EngineSubsystem {
     // benchmarks may call it directly.
     void FixedStep(float dt) override;
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     int nextSurfaceId_ = 1;

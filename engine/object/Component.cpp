@@ -15,10 +15,16 @@ Component::~Component() {
     }
 }
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
 
-const TypeInfo& Component::Type() const { return *type_; }
-const std::string& Component::TypeName() const { return type_->name; }
+const TypeInfo& Component::Type() const {
+    return *type_;
+}
+const std::string& Component::TypeName() const {
+    return type_->name;
+}
 
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
@@ -46,14 +52,24 @@ Scheduler& Sched() {
 }
 }  // namespace
 
-void Component::Invoke(const std::string& op, float delay) { Sched().Invoke(*this, op, delay, 0); }
+void Component::Invoke(const std::string& op, float delay) {
+    Sched().Invoke(*this, op, delay, 0);
+}
 void Component::InvokeRepeating(const std::string& op, float delay, float repeatRate) {
     Sched().Invoke(*this, op, delay, repeatRate > 0 ? repeatRate : 0.0001f);
 }
-void Component::CancelInvoke() { Sched().CancelInvoke(*this); }
-void Component::CancelInvoke(const std::string& op) { Sched().CancelInvoke(*this, op); }
-bool Component::IsInvoking(const std::string& op) const { return Sched().IsInvoking(*this, op); }
-bool Component::IsInvoking() const { return Sched().IsInvoking(*this); }
+void Component::CancelInvoke() {
+    Sched().CancelInvoke(*this);
+}
+void Component::CancelInvoke(const std::string& op) {
+    Sched().CancelInvoke(*this, op);
+}
+bool Component::IsInvoking(const std::string& op) const {
+    return Sched().IsInvoking(*this, op);
+}
+bool Component::IsInvoking() const {
+    return Sched().IsInvoking(*this);
+}
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!owner_->activeInHierarchy()) {
@@ -67,6 +83,8 @@ void Component::StopRoutine(RoutineHandle& handle) {
     Sched().Stop(handle);
     handle = {};
 }
-void Component::StopAllRoutines() { Sched().StopAll(*this); }
+void Component::StopAllRoutines() {
+    Sched().StopAll(*this);
+}
 
 }  // namespace engine

@@ -44,11 +44,14 @@ World::~World() {
 
 World& World::Current() {
     if (!g_world)
-        throw std::logic_error("no engine is running: create an engine::Engine before using objects");
+        throw std::logic_error(
+            "no engine is running: create an engine::Engine before using objects");
     return *g_world;
 }
 
-World* World::CurrentOrNull() { return g_world; }
+World* World::CurrentOrNull() {
+    return g_world;
+}
 
 GameObject* World::CreateObject(std::string name, ObjectSpace space, GameObject* parent) {
     if (parent && parent->IsDormant()) space = ObjectSpace::Dormant;
@@ -275,11 +278,10 @@ void World::FlushDestroyed() {
             components_.erase(std::remove(components_.begin(), components_.end(), c),
                               components_.end());
             auto& list = owner->components_;
-            list.erase(std::remove_if(list.begin(), list.end(),
-                                      [c](const std::unique_ptr<Component>& p) {
-                                          return p.get() == c;
-                                      }),
-                       list.end());
+            list.erase(
+                std::remove_if(list.begin(), list.end(),
+                               [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
+                list.end());
         }
         std::vector<Ref<GameObject>> objs;
         objs.swap(destroyObjects_);
@@ -312,7 +314,9 @@ void World::DestroyNow(GameObject& object) {
     if (GameObject* o = self.Get()) Erase(*o);
 }
 
-void World::DeleteDormant(GameObject& object) { Erase(object); }
+void World::DeleteDormant(GameObject& object) {
+    Erase(object);
+}
 
 void World::AttachDormant(GameObject& child, GameObject& parent) {
     child.transform().parent_ = &parent;
@@ -322,8 +326,7 @@ void World::AttachDormant(GameObject& child, GameObject& parent) {
 
 void World::Erase(GameObject& object) {
     // Children first, then the object itself.
-    while (!object.transform().children().empty())
-        Erase(*object.transform().children().back());
+    while (!object.transform().children().empty()) Erase(*object.transform().children().back());
     if (Scheduler* s = Scheduler::Current())
         for (auto& c : object.components_) {
             s->StopAll(*c);
@@ -337,8 +340,9 @@ void World::Erase(GameObject& object) {
         sib.erase(std::remove(sib.begin(), sib.end(), &object), sib.end());
         object.transform().parent_ = nullptr;
     }
-    auto it = std::find_if(objects_.begin(), objects_.end(),
-                           [&](const std::unique_ptr<GameObject>& p) { return p.get() == &object; });
+    auto it =
+        std::find_if(objects_.begin(), objects_.end(),
+                     [&](const std::unique_ptr<GameObject>& p) { return p.get() == &object; });
     if (it != objects_.end()) objects_.erase(it);
 }
 

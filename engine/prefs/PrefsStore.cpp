@@ -77,7 +77,7 @@ int Exec(sqlite3* db, const char* sql) {
 
 // Resets a cached statement when a call is done with it, whatever the outcome.
 class StatementUse {
-  public:
+public:
     explicit StatementUse(sqlite3_stmt* stmt) : stmt_(stmt) {}
     ~StatementUse() {
         sqlite3_reset(stmt_);
@@ -86,7 +86,7 @@ class StatementUse {
     StatementUse(const StatementUse&) = delete;
     StatementUse& operator=(const StatementUse&) = delete;
 
-  private:
+private:
     sqlite3_stmt* stmt_;
 };
 

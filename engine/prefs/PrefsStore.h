@@ -25,7 +25,7 @@ namespace engine {
 // own PrefsStore on the same file instead. A write that still fails (disk full,
 // lock held for longer than the busy timeout) is logged at error level.
 class PrefsStore {
-  public:
+public:
     enum class Type { Int = 0, Float = 1, Text = 2 };
 
     struct Entry {
@@ -68,7 +68,7 @@ class PrefsStore {
 
     static const char* TypeName(Type type);
 
-  private:
+private:
     // Damaged: the file is there but is not a healthy store, so it goes aside.
     // Busy: another connection holds a lock; try again. Failed: nothing wrong
     // with the file itself (cannot create, disk full), so it must not be moved.

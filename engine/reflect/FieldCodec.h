@@ -23,13 +23,16 @@ class Component;
 template <class T, class Enable = void>
 struct FieldCodec;
 
-inline const char* JsonKind(const nlohmann::json& j) { return j.type_name(); }
+inline const char* JsonKind(const nlohmann::json& j) {
+    return j.type_name();
+}
 
 template <>
 struct FieldCodec<bool> {
     static constexpr const char* Name = "bool";
     static bool Read(const nlohmann::json& j, LoadContext&) {
-        if (!j.is_boolean()) throw FieldError(std::string("expected true or false, got ") + JsonKind(j));
+        if (!j.is_boolean())
+            throw FieldError(std::string("expected true or false, got ") + JsonKind(j));
         return j.get<bool>();
     }
     static nlohmann::json Write(bool v, SaveContext&) { return v; }

@@ -104,8 +104,8 @@ public:
     template <class R, class C>
     TypeBuilder& Op(const char* name, R (C::*fn)()) {
         static_assert(std::is_base_of_v<C, T>);
-        info_.ops.push_back({name, ArgKind::None,
-                             [fn](Component& c, const Arg&) { (static_cast<T&>(c).*fn)(); }});
+        info_.ops.push_back(
+            {name, ArgKind::None, [fn](Component& c, const Arg&) { (static_cast<T&>(c).*fn)(); }});
         return *this;
     }
     template <class R, class C, class A>
@@ -158,10 +158,9 @@ struct TypeRegistration {
 //         type.Field("totalVehicles", &GameManager::totalVehicles)
 //             .Op("StopVehicle", &GameManager::StopVehicle);
 //     }
-#define KERBSIDE_COMPONENT(Class, Name)                                                      \
-    static void KERBSIDE_CAT(kerbside_describe_, __LINE__)(::engine::TypeBuilder<Class>&);   \
-    static const ::engine::TypeRegistration<Class> KERBSIDE_CAT(kerbside_registration_,      \
-                                                                __LINE__){                   \
-        Name, &KERBSIDE_CAT(kerbside_describe_, __LINE__)};                                  \
-    static void KERBSIDE_CAT(kerbside_describe_, __LINE__)(                                  \
-        [[maybe_unused]] ::engine::TypeBuilder<Class> & type)
+#define KERBSIDE_COMPONENT(Class, Name)                                                            \
+    static void KERBSIDE_CAT(kerbside_describe_, __LINE__)(::engine::TypeBuilder<Class>&);         \
+    static const ::engine::TypeRegistration<Class> KERBSIDE_CAT(kerbside_registration_, __LINE__){ \
+        Name, &KERBSIDE_CAT(kerbside_describe_, __LINE__)};                                        \
+    static void KERBSIDE_CAT(kerbside_describe_,                                                   \
+                             __LINE__)([[maybe_unused]] ::engine::TypeBuilder<Class> & type)

@@ -4,12 +4,18 @@ namespace engine {
 
 const char* ArgKindName(ArgKind kind) {
     switch (kind) {
-        case ArgKind::None: return "none";
-        case ArgKind::Bool: return "bool";
-        case ArgKind::Int: return "int";
-        case ArgKind::Float: return "float";
-        case ArgKind::Text: return "text";
-        case ArgKind::Object: return "object";
+        case ArgKind::None:
+            return "none";
+        case ArgKind::Bool:
+            return "bool";
+        case ArgKind::Int:
+            return "int";
+        case ArgKind::Float:
+            return "float";
+        case ArgKind::Text:
+            return "text";
+        case ArgKind::Object:
+            return "object";
     }
     return "?";
 }

@@ -13,9 +13,11 @@ Scheduler* g_current = nullptr;
 // Frame times are floats, so 50 frames of 0.02 s add up to a hair under 1 s.
 // Anything due within this much of the frame's time is treated as due.
 constexpr double kDueTolerance = 1e-5;
-}
+}  // namespace
 
-Scheduler::Scheduler() : previous_(g_current) { g_current = this; }
+Scheduler::Scheduler() : previous_(g_current) {
+    g_current = this;
+}
 
 Scheduler::~Scheduler() {
     for (auto& r : routines_)
@@ -24,7 +26,9 @@ Scheduler::~Scheduler() {
     if (g_current == this) g_current = previous_;
 }
 
-Scheduler* Scheduler::Current() { return g_current; }
+Scheduler* Scheduler::Current() {
+    return g_current;
+}
 
 // ---- delayed calls ---------------------------------------------------------
 
@@ -147,11 +151,16 @@ bool Scheduler::Ready(RoutineWait& w) const {
     // A wait never ends in the frame it began.
     if (w.kind != RoutineWait::Kind::None && w.armed && frame_ <= w.armedFrame) return false;
     switch (w.kind) {
-        case RoutineWait::Kind::None: return true;
-        case RoutineWait::Kind::NextFrame: return true;
-        case RoutineWait::Kind::Seconds: return gameTime_ + kDueTolerance >= w.deadline;
-        case RoutineWait::Kind::RealSeconds: return realTime_ + kDueTolerance >= w.deadline;
-        case RoutineWait::Kind::Until: return !w.condition || w.condition();
+        case RoutineWait::Kind::None:
+            return true;
+        case RoutineWait::Kind::NextFrame:
+            return true;
+        case RoutineWait::Kind::Seconds:
+            return gameTime_ + kDueTolerance >= w.deadline;
+        case RoutineWait::Kind::RealSeconds:
+            return realTime_ + kDueTolerance >= w.deadline;
+        case RoutineWait::Kind::Until:
+            return !w.condition || w.condition();
     }
     return true;
 }
@@ -227,7 +236,7 @@ void Scheduler::Sweep() {
                                            dead.push_back(r.root);
                                        return gone && r.id != executing_;
                                    }),
-                     routines_.end());
+                    routines_.end());
     // Destroy after the list is consistent: a frame's locals may run code.
     for (auto h : dead) h.destroy();
 }

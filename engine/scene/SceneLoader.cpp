@@ -19,8 +19,8 @@ namespace {
 
 using nlohmann::json;
 
-const std::set<std::string> kObjectKeys = {"name",  "tag",        "layer",    "active",
-                                           "position", "rotation", "scale", "template",
+const std::set<std::string> kObjectKeys = {"name",       "tag",      "layer",  "active",
+                                           "position",   "rotation", "scale",  "template",
                                            "components", "children", "comment"};
 const std::set<std::string> kComponentKeys = {"type", "enabled", "fields", "comment"};
 
@@ -79,8 +79,7 @@ private:
         std::string top = path.substr(0, slash);
         for (GameObject* r : roots_)
             if (r->name == top)
-                return slash == std::string::npos ? r
-                                                  : r->transform().Find(path.substr(slash + 1));
+                return slash == std::string::npos ? r : r->transform().Find(path.substr(slash + 1));
         return nullptr;
     }
     std::vector<GameObject*>& roots_;
@@ -101,8 +100,7 @@ public:
         std::string path = parentPath.empty() ? name : parentPath + "/" + name;
         if (!data.contains("name") || !data["name"].is_string() || name.empty())
             Fail(path.empty() ? "(unnamed)" : path, "every object needs a \"name\"");
-        if (name.find('/') != std::string::npos)
-            Fail(path, "object names cannot contain '/'");
+        if (name.find('/') != std::string::npos) Fail(path, "object names cannot contain '/'");
         for (auto& [k, v] : data.items())
             if (!kObjectKeys.count(k)) Fail(path, "unknown key \"" + k + "\"");
 
@@ -161,10 +159,12 @@ public:
         for (auto& p : pending_) {
             std::string path = p.object->Path();
             if (!p.fields->is_object())
-                Fail(path, "component '" + p.component->TypeName() + "': \"fields\" must be an object");
+                Fail(path,
+                     "component '" + p.component->TypeName() + "': \"fields\" must be an object");
             for (auto& [key, value] : p.fields->items()) {
                 const FieldInfo* f = p.component->Type().FindField(key);
-                std::string where = "component '" + p.component->TypeName() + "', field '" + key + "'";
+                std::string where =
+                    "component '" + p.component->TypeName() + "', field '" + key + "'";
                 if (!f) Fail(path, where + ": no such field");
                 try {
                     f->read(*p.component, value, ctx);

@@ -138,7 +138,9 @@ std::shared_ptr<AsyncOperation> SceneManager::StartAsync(const std::string& name
     return op;
 }
 
-std::string SceneManager::ActiveSceneName() { return Current().active_; }
+std::string SceneManager::ActiveSceneName() {
+    return Current().active_;
+}
 int SceneManager::ActiveSceneBuildIndex() {
     SceneManager& s = Current();
     return s.IndexOfName(s.active_);

@@ -25,8 +25,7 @@ GameObject& TemplateLibrary::Get(const std::string& name) {
     for (auto& part : rel)
         if (part == ".." || part == ".") safe = false;
     if (!safe) throw SceneLoadError("template name '" + name + "' is not a plain relative name");
-    if (loading_[name])
-        throw SceneLoadError("template '" + name + "' contains a copy of itself");
+    if (loading_[name]) throw SceneLoadError("template '" + name + "' contains a copy of itself");
     std::filesystem::path file = assetRoot_ / "templates" / (name + ".json");
     loading_[name] = true;
     try {

@@ -12,9 +12,13 @@ namespace {
 engine::Ref<CashController> g_instance;
 }  // namespace
 
-CashController* CashController::Instance() { return g_instance.Get(); }
+CashController* CashController::Instance() {
+    return g_instance.Get();
+}
 
-void CashController::Awake() { g_instance = this; }
+void CashController::Awake() {
+    g_instance = this;
+}
 
 void CashController::UpdateCashDisplay() {
     std::string value = std::to_string(engine::Prefs::GetInt(StaticVariables::CashPrefs));

@@ -40,7 +40,9 @@ T* FindOnVehicle(const engine::Ref<GameObject>& vehicle) {
     return v ? v->GetComponentInChildren<T>(true) : nullptr;
 }
 
-Modes CurrentMode() { return static_cast<Modes>(SV::ModeID); }
+Modes CurrentMode() {
+    return static_cast<Modes>(SV::ModeID);
+}
 }  // namespace
 
 void GameManager::Awake() {
@@ -64,8 +66,10 @@ void GameManager::Awake() {
                            " is outside the vehicle list; using vehicle 0");
         vehicleTemplate = VehiclePrefabs[0].Get();
     }
-    if (vehicleTemplate) CurrentVehicle = engine::Instantiate(*vehicleTemplate, VehicleParent.Get());
-    else engine::Log::Error("the gameplay scene has no vehicle template to create");
+    if (vehicleTemplate)
+        CurrentVehicle = engine::Instantiate(*vehicleTemplate, VehicleParent.Get());
+    else
+        engine::Log::Error("the gameplay scene has no vehicle template to create");
 
     // 4. camera target and body
     ReferenceManager* refs = ReferenceManagerInstance.Get();
@@ -104,7 +108,8 @@ void GameManager::Awake() {
         case Modes::OpenWorld:
             SwitchEnvironments(true, false);
             if (OpenWorldLevelPrefab)
-                CurrentLevel = engine::Instantiate(*OpenWorldLevelPrefab, LevelsParent_Career.Get());
+                CurrentLevel =
+                    engine::Instantiate(*OpenWorldLevelPrefab, LevelsParent_Career.Get());
             break;
         case Modes::Delivery:
             SwitchEnvironments(true, false);
@@ -158,7 +163,8 @@ GameObject* GameManager::CreateLevel(GameObject* levelsParent, bool countLevels)
     GameObject* level = engine::Instantiate(*tpl, levelsParent);
     // A level template is kept inactive so that its script starts only in step 10.
     if (level->activeSelf() && tpl->activeSelf())
-        engine::Log::Warning("level template '" + tpl->name + "' is saved active; it started early");
+        engine::Log::Warning("level template '" + tpl->name +
+                             "' is saved active; it started early");
     return level;
 }
 
@@ -185,8 +191,10 @@ void GameManager::ResumeVehicle() {
         rb->SetIsKinematic(false);
         rb->SetConstraints(engine::RigidbodyConstraints::None);
     }
-    if (auto* input = FindOnVehicle<packages::VehicleInput>(CurrentVehicle)) input->SetEnabled(true);
-    if (auto* sound = FindOnVehicle<packages::VehicleSound>(CurrentVehicle)) sound->SetEnabled(true);
+    if (auto* input = FindOnVehicle<packages::VehicleInput>(CurrentVehicle))
+        input->SetEnabled(true);
+    if (auto* sound = FindOnVehicle<packages::VehicleSound>(CurrentVehicle))
+        sound->SetEnabled(true);
     RB_constraints = engine::RigidbodyConstraints::None;
 }
 
@@ -241,10 +249,17 @@ void GameManager::UnlockLevel() {
     if (engine::Prefs::GetInt(SV::LevelTrialAwardedPrefs) == 1) return;
     const std::string* key = nullptr;
     switch (CurrentMode()) {
-        case Modes::Career: key = &SV::LevelsPrefs; break;
-        case Modes::Parking: key = &SV::LevelsParkingPrefs; break;
-        case Modes::Delivery: key = &SV::LevelsDeliveryPrefs; break;
-        default: return;
+        case Modes::Career:
+            key = &SV::LevelsPrefs;
+            break;
+        case Modes::Parking:
+            key = &SV::LevelsParkingPrefs;
+            break;
+        case Modes::Delivery:
+            key = &SV::LevelsDeliveryPrefs;
+            break;
+        default:
+            return;
     }
     int c = engine::Prefs::GetInt(*key);
     currentUnlockedLevel = c - 1;
@@ -259,10 +274,17 @@ void GameManager::OnSkipLevel() {
     // The last level is replayed rather than skipped past.
     int secondToLast = -1;
     switch (CurrentMode()) {
-        case Modes::Career: secondToLast = 28; break;
-        case Modes::Parking: secondToLast = 38; break;
-        case Modes::Delivery: secondToLast = 8; break;
-        default: break;
+        case Modes::Career:
+            secondToLast = 28;
+            break;
+        case Modes::Parking:
+            secondToLast = 38;
+            break;
+        case Modes::Delivery:
+            secondToLast = 8;
+            break;
+        default:
+            break;
     }
     if (SV::LevelID <= secondToLast) SV::LevelID += 1;
     if (game::UIController* hud = UIController.Get())
@@ -285,7 +307,9 @@ void GameManager::ToggleDeliveryCabinetDoor() {
         if (SkinController* skin = refs->SkinController.Get()) skin->ToggleDeliveryCabinetDoor();
 }
 
-void GameManager::ResetFreeDrivePrefs() { TrialPrefs::ClearTrialFlag(); }
+void GameManager::ResetFreeDrivePrefs() {
+    TrialPrefs::ClearTrialFlag();
+}
 
 }  // namespace game
 

@@ -30,7 +30,8 @@ public:
     engine::Ref<engine::GameObject> VehicleParent;
     std::vector<engine::Ref<engine::GameObject>> VehiclePrefabs;
     engine::Ref<engine::GameObject> DeliveryVehiclePrefab;
-    engine::Ref<engine::GameObject> LevelsParent_Career, LevelsParent_Parking, LevelsParent_Delivery;
+    engine::Ref<engine::GameObject> LevelsParent_Career, LevelsParent_Parking,
+        LevelsParent_Delivery;
     engine::Ref<engine::GameObject> FreeModeLevelPrefab, OpenWorldLevelPrefab;
     engine::Ref<engine::GameObject> StopControl, StopPickMesh, StopDropMesh, TerminalBusMeshes,
         TerminalPassengers;

@@ -16,7 +16,9 @@ namespace {
 engine::Ref<ReferenceManager> g_instance;
 }  // namespace
 
-ReferenceManager* ReferenceManager::Instance() { return g_instance.Get(); }
+ReferenceManager* ReferenceManager::Instance() {
+    return g_instance.Get();
+}
 
 void ReferenceManager::Awake() {
     engine::Time::SetTimeScale(1);

@@ -47,7 +47,9 @@ std::string LevelProgression() {
 }
 }  // namespace
 
-std::string UIController::ToDualDigit(int x) { return SV::ToDualDigit(x); }
+std::string UIController::ToDualDigit(int x) {
+    return SV::ToDualDigit(x);
+}
 
 void UIController::Start() {
     ReferenceManagerInstance = ReferenceManager::Instance();
@@ -66,7 +68,8 @@ void UIController::Start() {
 // ---- counters -------------------------------------------------------------
 
 void UIController::UpdateHitCounter() {
-    SetText(HitCounterTxt, ToDualDigit(SV::CurrentHits) + " / " + ToDualDigit(SV::TotalHitsAllowed));
+    SetText(HitCounterTxt,
+            ToDualDigit(SV::CurrentHits) + " / " + ToDualDigit(SV::TotalHitsAllowed));
     Replay(HitCounterPanel);
 }
 
@@ -135,9 +138,15 @@ void UIController::SetScheme(int id) {
         img->sprite = wheel ? ControlSprite_Buttons : ControlSprite_Wheel;
 }
 
-void UIController::SetcontrolToRightLeftButtons() { SetScheme(0); }
-void UIController::SetControlsToSteerignWheel() { SetScheme(1); }
-void UIController::ToggleControl() { SetScheme(SV::currentControlid != 0 ? 0 : 1); }
+void UIController::SetcontrolToRightLeftButtons() {
+    SetScheme(0);
+}
+void UIController::SetControlsToSteerignWheel() {
+    SetScheme(1);
+}
+void UIController::ToggleControl() {
+    SetScheme(SV::currentControlid != 0 ? 0 : 1);
+}
 
 // ---- objective and route panels ------------------------------------------
 
@@ -160,15 +169,23 @@ void UIController::ShowObjectivePanel(const std::string& objInst, const std::str
     Invoke("ShowObjPanel", panelShowDelay);
 }
 
-void UIController::ShowObjPanel() { SetActive(ObjectivePanel, true); }
+void UIController::ShowObjPanel() {
+    SetActive(ObjectivePanel, true);
+}
 
 void UIController::SetObjLvlTexts() {
     switch (static_cast<Modes>(SV::ModeID)) {
         case Modes::Career:
         case Modes::Parking:
-        case Modes::Delivery: SetText(ObjPanelLvlNoText, "LEVEL " + ToDualDigit(SV::LevelID + 1)); break;
-        case Modes::Free: SetText(ObjPanelLvlNoText, "FREE MODE"); break;
-        case Modes::OpenWorld: SetText(ObjPanelLvlNoText, "OPEN WORLD"); break;
+        case Modes::Delivery:
+            SetText(ObjPanelLvlNoText, "LEVEL " + ToDualDigit(SV::LevelID + 1));
+            break;
+        case Modes::Free:
+            SetText(ObjPanelLvlNoText, "FREE MODE");
+            break;
+        case Modes::OpenWorld:
+            SetText(ObjPanelLvlNoText, "OPEN WORLD");
+            break;
     }
 }
 
@@ -237,7 +254,7 @@ void UIController::ShowFailPanel() {
     SetActive(playOnce ? TrialLevelAward_FailBtns : Normal_FailBtns, true);
     SetActive(FailPanel, true);
     sdk::ProgressionAnalyticsSdk::NewProgressionEvent(sdk::ProgressionAnalyticsSdk::Status::Fail,
-                                                     LevelProgression());
+                                                      LevelProgression());
     Data_Tarn::SendFailEvent(SV::ModeID, SV::LevelID + 1);
     if (FirebaseCaller* f = FirebaseCaller::Instance()) f->SendEvent_Fail();
     AdMob_Tarn::HideBanner();
@@ -300,7 +317,9 @@ void UIController::DisableAllNativeAdSources() {
     SetActive(PausePanel, false);
 }
 
-void UIController::ResetFreeDrivePrefs() { TrialPrefs::ClearAndRestoreVehicle(); }
+void UIController::ResetFreeDrivePrefs() {
+    TrialPrefs::ClearAndRestoreVehicle();
+}
 
 void UIController::SetLoadingScene(const std::string& scene) {
     if (engine::GameObject* bg = LoadingBG.Get())
@@ -378,7 +397,8 @@ void UIController::Next() {
             SV::CameFromGamePlay_Next_ModeDone = true;
             SetLoadingScene(Next_SceneName);
             break;
-        case Modes::OpenWorld: break;  // the loading screen keeps the scene it has
+        case Modes::OpenWorld:
+            break;  // the loading screen keeps the scene it has
     }
     LeaveTail(false);
     // After the loading screen started: the scene it loads is still a frame away.

@@ -5,4 +5,6 @@
 
 using game::Levels;
 
-KERBSIDE_COMPONENT(Levels, "Levels") { type.Field("LevelsPrefabs", &Levels::LevelsPrefabs); }
+KERBSIDE_COMPONENT(Levels, "Levels") {
+    type.Field("LevelsPrefabs", &Levels::LevelsPrefabs);
+}

@@ -13,7 +13,9 @@ namespace {
 engine::Ref<BGMusicController> g_instance;
 }  // namespace
 
-BGMusicController* BGMusicController::Instance() { return g_instance.Get(); }
+BGMusicController* BGMusicController::Instance() {
+    return g_instance.Get();
+}
 
 void BGMusicController::Awake() {
     if (g_instance && g_instance.Get() != this) {
@@ -24,14 +26,20 @@ void BGMusicController::Awake() {
     engine::DontDestroyOnLoad(gameObject());
 }
 
-void BGMusicController::ChangeMusicClip_Menu() { currentClip = "menu"; }
-void BGMusicController::ChangeMusicClip_GamePlay() { currentClip = "gameplay"; }
+void BGMusicController::ChangeMusicClip_Menu() {
+    currentClip = "menu";
+}
+void BGMusicController::ChangeMusicClip_GamePlay() {
+    currentClip = "gameplay";
+}
 
 void BGMusicController::ResetTrialTrainLevelStatus() {
     engine::Prefs::SetInt(StaticVariables::LevelTrialAwardedPrefs, 0);
 }
 
-void BGMusicController::ResetFreeDrivePrefs() { TrialPrefs::ClearAndRestoreVehicle(); }
+void BGMusicController::ResetFreeDrivePrefs() {
+    TrialPrefs::ClearAndRestoreVehicle();
+}
 
 void BGMusicController::OnApplicationQuit() {
     // A play-once level or a free trial never outlives the run.

@@ -9,7 +9,9 @@
 
 namespace game {
 
-void Loading::Start() { sdk::ProgressionAnalyticsSdk::Initialize(); }
+void Loading::Start() {
+    sdk::ProgressionAnalyticsSdk::Initialize();
+}
 
 void Loading::OnEnable() {
     engine::Time::SetTimeScale(1);

@@ -5,9 +5,13 @@
 
 namespace game {
 
-void SceneSwitch_Tarn::Start() { Invoke("Switch", static_cast<float>(time)); }
+void SceneSwitch_Tarn::Start() {
+    Invoke("Switch", static_cast<float>(time));
+}
 
-void SceneSwitch_Tarn::Switch() { engine::SceneManager::LoadScene(1); }
+void SceneSwitch_Tarn::Switch() {
+    engine::SceneManager::LoadScene(1);
+}
 
 }  // namespace game
 

@@ -47,7 +47,9 @@ void AnimCamContoller::TriggerFadeInOut() {
     if (Fade* f = Fade::Instance()) f->TriggerFadeInOut();
 }
 
-void AnimCamContoller::AfterAnimCompleteSeq() { gameObject()->SetActive(false); }
+void AnimCamContoller::AfterAnimCompleteSeq() {
+    gameObject()->SetActive(false);
+}
 
 void AnimCamContoller::ApplyPostEffects() {
     // The renderer has no per-camera post-processing stack: the cut-scene

@@ -12,14 +12,18 @@ namespace {
 engine::Ref<Fade> g_instance;
 }  // namespace
 
-Fade* Fade::Instance() { return g_instance.Get(); }
+Fade* Fade::Instance() {
+    return g_instance.Get();
+}
 
-void Fade::Awake() { g_instance = this; }
+void Fade::Awake() {
+    g_instance = this;
+}
 
 void Fade::OnGUI() {
-    Alpha = std::clamp(Alpha + FadeSpeed * static_cast<float>(FadeDir) *
-                                   engine::Time::unscaledDeltaTime(),
-                       0.0f, 1.0f);
+    Alpha = std::clamp(
+        Alpha + FadeSpeed * static_cast<float>(FadeDir) * engine::Time::unscaledDeltaTime(), 0.0f,
+        1.0f);
     if (FadeOutTexture)
         engine::Overlay::DrawFullScreen(FadeOutTexture, Alpha, DrawDepth);
     else

@@ -17,7 +17,9 @@ void RefreshCashDisplay() {
 }
 }  // namespace
 
-int PlayersPrefs::GetCash() { return Prefs::GetInt(SV::CashPrefs); }
+int PlayersPrefs::GetCash() {
+    return Prefs::GetInt(SV::CashPrefs);
+}
 
 void PlayersPrefs::CreditCash(int cashValue) {
     Prefs::SetInt(SV::CashPrefs, Prefs::GetInt(SV::CashPrefs) + cashValue);

@@ -1,6 +1,5 @@
 #include "game/state/StaticVariables.h"
 
-
 namespace game {
 
 int StaticVariables::VehicleID = 0;

@@ -9,7 +9,9 @@ namespace game {
 using SV = StaticVariables;
 
 namespace {
-bool DeliveryMode() { return SV::ModeID == static_cast<int>(Modes::Delivery); }
+bool DeliveryMode() {
+    return SV::ModeID == static_cast<int>(Modes::Delivery);
+}
 }  // namespace
 
 void TrialPrefs::ClearTrialFlag() {
@@ -19,7 +21,8 @@ void TrialPrefs::ClearTrialFlag() {
 
 void TrialPrefs::ClearAndRestoreVehicle() {
     ClearTrialFlag();
-    const std::string& last = DeliveryMode() ? SV::LastSelectedDeliveryVehicle : SV::LastSelectedVehicle;
+    const std::string& last =
+        DeliveryMode() ? SV::LastSelectedDeliveryVehicle : SV::LastSelectedVehicle;
     SV::VehicleID = engine::Prefs::GetInt(last, 0);
 }
 

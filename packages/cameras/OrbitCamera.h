@@ -20,7 +20,7 @@ namespace packages {
 // the camera eases towards the wanted angles on real time (it still works
 // while the game is paused).
 class OrbitCamera : public engine::Component {
-  public:
+public:
     struct Input {
         float dragX = 0;
         float dragY = 0;
@@ -48,11 +48,11 @@ class OrbitCamera : public engine::Component {
     // Puts the camera at these angles at once.
     void SetAngles(float yawDegrees, float pitchDegrees);
 
-  protected:
+protected:
     void Start() override;
     void LateUpdate() override;
 
-  private:
+private:
     Input pending_;
     float wantedYaw_ = 0, wantedPitch_ = 0;
     float yaw_ = 0, pitch_ = 0;

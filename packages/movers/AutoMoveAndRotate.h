@@ -7,7 +7,7 @@ namespace packages {
 // Moves and turns its object at a steady rate every frame: spinning wheels,
 // a rotating camera target, a bus backing out of a garage.
 class AutoMoveAndRotate : public engine::Component {
-  public:
+public:
     // Self: along / about the object's own axes. World: the world's.
     enum class Space { Self = 0, World = 1 };
 
@@ -18,7 +18,7 @@ class AutoMoveAndRotate : public engine::Component {
     // Real time instead of game time: keeps going while the game is paused.
     bool ignoreTimescale = false;
 
-  protected:
+protected:
     void Update() override;
 };
 

@@ -23,7 +23,7 @@ namespace packages {
 // the next start begins the path again. Pause/Resume keep the progress.
 // An out-of-range path or an empty path logs an error and does not move.
 class WaypointMover : public engine::Component {
-  public:
+public:
     enum class LoopType { None = 0, Loop = 1, PingPong = 2 };
     // UnitsPerSecond: `speed` is a speed. PathDuration: `speed` is the time
     // in seconds for one pass of the path (a lap time).
@@ -56,12 +56,12 @@ class WaypointMover : public engine::Component {
     // World positions of the selected path's waypoints (empty if none).
     std::vector<engine::Vector3> Waypoints() const;
 
-  protected:
+protected:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
 
-  private:
+private:
     void Face(const engine::Vector3& direction, float dt);
 
     int pathIndex_ = 0;

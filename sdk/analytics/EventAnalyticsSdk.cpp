@@ -62,6 +62,8 @@ void EventAnalyticsSdk::ClearLogged() {
     S().logged.clear();
 }
 
-void EventAnalyticsSdk::SetDependenciesAvailable(bool available) { S().available = available; }
+void EventAnalyticsSdk::SetDependenciesAvailable(bool available) {
+    S().available = available;
+}
 
 }  // namespace sdk

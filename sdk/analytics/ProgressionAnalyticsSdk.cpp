@@ -19,9 +19,12 @@ State& S() {
 
 const char* ProgressionAnalyticsSdk::StatusName(Status s) {
     switch (s) {
-        case Status::Start: return "Start";
-        case Status::Fail: return "Fail";
-        case Status::Complete: return "Complete";
+        case Status::Start:
+            return "Start";
+        case Status::Fail:
+            return "Fail";
+        case Status::Complete:
+            return "Complete";
     }
     return "?";
 }

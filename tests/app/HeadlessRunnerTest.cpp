@@ -27,11 +27,11 @@ TEST_F(HeadlessRunnerTest, BuildsTheGameplaySceneInEveryMode) {
     std::ostringstream out;
     EXPECT_EQ(app::RunHeadless(Options(), out), 0) << out.str();
     std::string text = out.str();
-    for (const char* line : {"mode 0 (Career): level built - vehicle CityBus, level CareerLevel (1 of 30)",
-                             "mode 1 (Parking): level built - vehicle CityBus, level ParkingLevel (1 of 40)",
-                             "mode 2 (Free): level built", "mode 3 (OpenWorld): level built",
-                             "mode 4 (Delivery): level built - vehicle DeliveryTukTuk",
-                             "all modes built"})
+    for (const char* line :
+         {"mode 0 (Career): level built - vehicle CityBus, level CareerLevel (1 of 30)",
+          "mode 1 (Parking): level built - vehicle CityBus, level ParkingLevel (1 of 40)",
+          "mode 2 (Free): level built", "mode 3 (OpenWorld): level built",
+          "mode 4 (Delivery): level built - vehicle DeliveryTukTuk", "all modes built"})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\nin:\n" << text;
 }
 

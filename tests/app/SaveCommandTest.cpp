@@ -73,8 +73,7 @@ TEST_F(SaveCommandTest, ResetNeedsConfirmationAndKeepsTheOldFileAside) {
 TEST_F(SaveCommandTest, DamagedStoreGivesOneClearMessageAndAFreshStart) {
     dir_.Write("prefs.db", "this is not a database, just words in a file\n");
     std::string output;
-    EXPECT_EQ(RunProgram("--headless --stop-at-menu --data-dir " + dir_.path().string(), output),
-              0)
+    EXPECT_EQ(RunProgram("--headless --stop-at-menu --data-dir " + dir_.path().string(), output), 0)
         << output;
     EXPECT_EQ(CountOf(output, "moved it to"), 1) << output;
     bool asideKept = false;
@@ -96,9 +95,9 @@ TEST_F(SaveCommandTest, MalformedSceneGivesOneMessageNamingFileObjectAndField) {
                R"({"objects": [{"name": "Boot", "components": [
                    {"type": "PlayersPrefs", "fields": {"startingCash": "lots"}}]}]})");
     std::string output;
-    int code = RunProgram("--headless --assets " + assets.string() + " --data-dir " +
-                              (dir_.path() / "data").string(),
-                          output);
+    int code = RunProgram(
+        "--headless --assets " + assets.string() + " --data-dir " + (dir_.path() / "data").string(),
+        output);
     EXPECT_EQ(code, 1) << output;
     EXPECT_EQ(CountOf(output, "[error]"), 1) << output;
     EXPECT_NE(output.find("Splash.json: object 'Boot': component 'PlayersPrefs', field "

@@ -22,7 +22,7 @@ class EngineTest : public CoreFixture {};
 // Records its calls into the shared log, and whether any object was left
 // when it went away.
 class TestSubsystem : public engine::EngineSubsystem {
-  public:
+public:
     explicit TestSubsystem(engine::Engine&) {}
     ~TestSubsystem() override {
         liveAtDestruction = static_cast<long>(engine::Object::LiveCount());

@@ -20,7 +20,7 @@ namespace coretest {
 // the engine is made on first use, because the build list is read when the
 // engine starts. Every test also checks that no engine object outlives it.
 class CoreFixture : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -42,7 +42,7 @@ class CoreFixture : public ::testing::Test {
 
     engine::LogCapture log_;
 
-  private:
+private:
     std::filesystem::path root_;
     std::unique_ptr<engine::Engine> engine_;
     size_t liveBefore_ = 0;

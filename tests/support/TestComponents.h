@@ -27,7 +27,7 @@ int FrameOf(std::string_view entry);
 // "label" field in data, or from SetNextLabel() when added in code (so that Awake,
 // which runs inside AddComponent, is already labelled).
 class TestRecorder : public engine::Component {
-  public:
+public:
     TestRecorder();
     std::string label;
 
@@ -45,7 +45,7 @@ class TestRecorder : public engine::Component {
 
     void Note(const std::string& call);
 
-  protected:
+protected:
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
     void Start() override { Note("Start"); }
@@ -68,7 +68,7 @@ enum class TestMode { Off = 0, Slow = 1, Fast = 2 };
 
 // One field of every kind the data files know.
 class TestFieldBag : public engine::Component {
-  public:
+public:
     bool flag = false;
     int count = 0;
     float speed = 0;
@@ -89,13 +89,13 @@ class TestFieldBag : public engine::Component {
     }
     int levelSets = 0;
 
-  private:
+private:
     int level_ = 0;
 };
 
 // Abstract: registered so that data can name it but never made.
 class TestAbstract : public engine::Component {
-  public:
+public:
     virtual void Must() = 0;
 };
 

@@ -5,7 +5,9 @@
 
 namespace game {
 
-void ActivateDelay::Start() { StartRoutine(Run()); }
+void ActivateDelay::Start() {
+    StartRoutine(Run());
+}
 
 engine::Routine ActivateDelay::Run() {
     co_await engine::Wait(Delay);

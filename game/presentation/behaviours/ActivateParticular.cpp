@@ -17,5 +17,6 @@ void ActivateParticular::Awake() {
 using game::ActivateParticular;
 
 KERBSIDE_COMPONENT(ActivateParticular, "ActivateParticular") {
-    type.Field("VehicleID", &ActivateParticular::VehicleID).Field("index", &ActivateParticular::index);
+    type.Field("VehicleID", &ActivateParticular::VehicleID)
+        .Field("index", &ActivateParticular::index);
 }

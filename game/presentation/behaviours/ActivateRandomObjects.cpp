@@ -24,7 +24,8 @@ void ActivateRandomObjects::OnEnable() {
     size_t wanted = static_cast<size_t>(std::clamp(totalToActivate, 1, count));
     do {
         int n = engine::Engine::Current().random().Range(0, count);
-        if (std::find(uniqueRandomList.begin(), uniqueRandomList.end(), n) == uniqueRandomList.end())
+        if (std::find(uniqueRandomList.begin(), uniqueRandomList.end(), n) ==
+            uniqueRandomList.end())
             uniqueRandomList.push_back(n);
     } while (uniqueRandomList.size() < wanted);
     for (int n : uniqueRandomList)

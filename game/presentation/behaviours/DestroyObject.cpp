@@ -5,7 +5,9 @@
 
 namespace game {
 
-void DestroyObject::DestroyNow() { engine::Destroy(gameObject()); }
+void DestroyObject::DestroyNow() {
+    engine::Destroy(gameObject());
+}
 
 }  // namespace game
 

@@ -44,9 +44,9 @@ void LighteningScript::DrawOnce() {
     line->SetPosition(0, a);
     line->SetPosition(points - 1, b);
     engine::Random& random = engine::Engine::Current().random();
-    float d = distanceBasedDisplacement
-                  ? engine::Vector3::Distance(a, b) * pointsDisplacement / static_cast<float>(points)
-                  : pointsDisplacement;
+    float d = distanceBasedDisplacement ? engine::Vector3::Distance(a, b) * pointsDisplacement /
+                                              static_cast<float>(points)
+                                        : pointsDisplacement;
     for (int i = 1; i < points - 1; ++i) {
         engine::Vector3 p =
             engine::Vector3::Lerp(a, b, static_cast<float>(i) / static_cast<float>(points - 1));
@@ -55,8 +55,9 @@ void LighteningScript::DrawOnce() {
         if (zDisplacement) p.z += random.Range(-d, d);
         line->SetPosition(i, p);
     }
-    engine::Vector2 tile = randomize && max_ > 0 ? offsets_[static_cast<size_t>(random.Range(0, max_))]
-                                                 : Tile(index_, columns, rows);
+    engine::Vector2 tile = randomize && max_ > 0
+                               ? offsets_[static_cast<size_t>(random.Range(0, max_))]
+                               : Tile(index_, columns, rows);
     if (line->material) line->material->SetTextureOffset("_MainTex", tile);
 }
 

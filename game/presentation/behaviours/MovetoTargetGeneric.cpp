@@ -13,7 +13,9 @@ void MovetoTargetGeneric::Start() {
     Invoke("StartLerp", initialWait);
 }
 
-void MovetoTargetGeneric::StartLerp() { blend_.Begin(transform()); }
+void MovetoTargetGeneric::StartLerp() {
+    blend_.Begin(transform());
+}
 
 void MovetoTargetGeneric::Update() {
     if (auto* t = target.Get())

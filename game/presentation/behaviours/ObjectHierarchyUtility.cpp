@@ -6,7 +6,9 @@
 
 namespace game {
 
-void ObjectHierarchyUtility::Reset() { ObjectToOperate = gameObject(); }
+void ObjectHierarchyUtility::Reset() {
+    ObjectToOperate = gameObject();
+}
 
 void ObjectHierarchyUtility::AddGizmo() {
     engine::GameObject* o = ObjectToOperate.Get();

@@ -4,4 +4,6 @@
 
 using game::ObjectIndex;
 
-KERBSIDE_COMPONENT(ObjectIndex, "ObjectIndex") { type.Field("Index", &ObjectIndex::Index); }
+KERBSIDE_COMPONENT(ObjectIndex, "ObjectIndex") {
+    type.Field("Index", &ObjectIndex::Index);
+}

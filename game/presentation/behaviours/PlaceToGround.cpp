@@ -8,7 +8,9 @@
 
 namespace game {
 
-void PlaceToGround::PlaceMeToGround() { Place(*gameObject(), Y_Offset, m_layersToConsiderGround); }
+void PlaceToGround::PlaceMeToGround() {
+    Place(*gameObject(), Y_Offset, m_layersToConsiderGround);
+}
 
 void PlaceToGround::Place(engine::GameObject& objectToPlace, float offset, int layerMask) {
     engine::Transform& t = objectToPlace.transform();

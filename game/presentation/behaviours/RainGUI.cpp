@@ -24,7 +24,8 @@ void RainGUI::OnGUI() {
         float guiY = static_cast<float>(engine::Screen::height()) - p.y;
         if (p.x >= slider.x && p.x <= slider.x + slider.width && guiY >= slider.y &&
             guiY <= slider.y + slider.height)
-            currentTime = 0.02f + (1.0f - 0.02f) * std::clamp((p.x - slider.x) / slider.width, 0.0f, 1.0f);
+            currentTime =
+                0.02f + (1.0f - 0.02f) * std::clamp((p.x - slider.x) / slider.width, 0.0f, 1.0f);
     }
     engine::Time::SetTimeScale(currentTime);
 }

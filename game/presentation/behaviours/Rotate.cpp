@@ -5,7 +5,9 @@
 
 namespace game {
 
-void Rotate::Start() { angles_ = transform().localEulerAngles(); }
+void Rotate::Start() {
+    angles_ = transform().localEulerAngles();
+}
 
 void Rotate::Update() {
     angles_.y += 100.0f * engine::Time::deltaTime();

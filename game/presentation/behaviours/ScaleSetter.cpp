@@ -4,7 +4,9 @@
 
 namespace game {
 
-void ScaleSetter::SetScaleToOne() { transform().SetLocalScale(engine::Vector3::One()); }
+void ScaleSetter::SetScaleToOne() {
+    transform().SetLocalScale(engine::Vector3::One());
+}
 
 }  // namespace game
 

@@ -32,8 +32,8 @@ using game::CamInputRotToggleControl;
 
 KERBSIDE_COMPONENT(CamInputRotToggleControl, "CamInputRotToggleControl") {
     type.Field("target", &CamInputRotToggleControl::target)
-        .Op("OnPointerDown",
-            static_cast<void (CamInputRotToggleControl::*)()>(&CamInputRotToggleControl::OnPointerDown))
-        .Op("OnPointerUp",
-            static_cast<void (CamInputRotToggleControl::*)()>(&CamInputRotToggleControl::OnPointerUp));
+        .Op("OnPointerDown", static_cast<void (CamInputRotToggleControl::*)()>(
+                                 &CamInputRotToggleControl::OnPointerDown))
+        .Op("OnPointerUp", static_cast<void (CamInputRotToggleControl::*)()>(
+                               &CamInputRotToggleControl::OnPointerUp));
 }

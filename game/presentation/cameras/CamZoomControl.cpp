@@ -5,8 +5,12 @@
 
 namespace game {
 
-void CamZoomControl::OnBeginDrag() { StartZoom(0, ZoomedCam_FOV); }
-void CamZoomControl::OnEndDrag() { StartZoom(1, NormalCam_FOV); }
+void CamZoomControl::OnBeginDrag() {
+    StartZoom(0, ZoomedCam_FOV);
+}
+void CamZoomControl::OnEndDrag() {
+    StartZoom(1, NormalCam_FOV);
+}
 
 void CamZoomControl::StartZoom(float alpha, float fov) {
     StopRoutine(zoom_);

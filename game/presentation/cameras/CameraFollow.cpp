@@ -5,7 +5,9 @@
 
 namespace game {
 
-void CameraFollow::Start() { start_ = transform().position(); }
+void CameraFollow::Start() {
+    start_ = transform().position();
+}
 
 void CameraFollow::Update() {
     if (engine::GameObject* p = Player.Get())
@@ -16,4 +18,6 @@ void CameraFollow::Update() {
 
 using game::CameraFollow;
 
-KERBSIDE_COMPONENT(CameraFollow, "CameraFollow") { type.Field("Player", &CameraFollow::Player); }
+KERBSIDE_COMPONENT(CameraFollow, "CameraFollow") {
+    type.Field("Player", &CameraFollow::Player);
+}

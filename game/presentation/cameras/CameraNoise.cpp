@@ -14,7 +14,9 @@ engine::Vector3 CameraNoise::noisePosOffset, CameraNoise::noiseRotOffset,
     CameraNoise::noiseCamPosVel, CameraNoise::noiseCamRotVel;
 
 namespace {
-float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
+}
 }  // namespace
 
 void CameraNoise::ApplyNoise(float magnitude, float weight) {

@@ -27,7 +27,8 @@ void CameraShake::TriggerShake() {
 engine::Routine CameraShake::Shake() {
     for (int segment = 0; segment < 6; ++segment) {
         t_ = 0;
-        finalPos_ = originalPos_ + engine::Engine::Current().random().InsideUnitSphere() * shakeAmount;
+        finalPos_ =
+            originalPos_ + engine::Engine::Current().random().InsideUnitSphere() * shakeAmount;
         for (;;) {
             t_ += engine::Time::deltaTime() / decreaseFactor;
             currentPos_ = originalPos_ + (finalPos_ - originalPos_) * std::clamp(t_, 0.0f, 1.0f);

@@ -5,8 +5,12 @@ namespace {
 AdMob_Tarn::Mediation* g_mediation = nullptr;
 }
 
-void AdMob_Tarn::SetMediation(Mediation* m) { g_mediation = m; }
-AdMob_Tarn::Mediation* AdMob_Tarn::CurrentMediation() { return g_mediation; }
+void AdMob_Tarn::SetMediation(Mediation* m) {
+    g_mediation = m;
+}
+AdMob_Tarn::Mediation* AdMob_Tarn::CurrentMediation() {
+    return g_mediation;
+}
 
 void AdMob_Tarn::ShowBanner() {
     if (g_mediation) g_mediation->ShowBanner();

@@ -15,7 +15,9 @@ void Form(const char* sender, const std::string& key, const std::string& value) 
 }
 }  // namespace
 
-void Data_Tarn::SetSink(Sink sink) { TheSink() = std::move(sink); }
+void Data_Tarn::SetSink(Sink sink) {
+    TheSink() = std::move(sink);
+}
 
 // Start and complete use two blanks after "Mode", fail and skip one: the
 // record keys are kept exactly as earlier builds formed them.

@@ -17,14 +17,19 @@ Modes FirebaseCaller::selectedModes = Modes::Career;
 
 const char* LevelProgressionName(LevelProgressionMy p) {
     switch (p) {
-        case LevelProgressionMy::Start: return "Start";
-        case LevelProgressionMy::Complete: return "Complete";
-        case LevelProgressionMy::Fail: return "Fail";
+        case LevelProgressionMy::Start:
+            return "Start";
+        case LevelProgressionMy::Complete:
+            return "Complete";
+        case LevelProgressionMy::Fail:
+            return "Fail";
     }
     return "Start";
 }
 
-FirebaseCaller* FirebaseCaller::Instance() { return g_instance.Get(); }
+FirebaseCaller* FirebaseCaller::Instance() {
+    return g_instance.Get();
+}
 
 void FirebaseCaller::Awake() {
     engine::DontDestroyOnLoad(gameObject());

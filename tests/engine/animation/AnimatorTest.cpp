@@ -33,7 +33,7 @@ float RollOf(GameObject* o) {
 }
 
 class AnimatorTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         dir_.Write("animation/clips/t/Swing.json", R"({"length": 1, "loop": true, "tracks": [
             {"path": "Arm", "property": "rotation", "keys": [[0, 0, 0, 0], [0.5, 40, 0, 0], [1, 0, 0, 0]]}]})");

@@ -31,7 +31,7 @@ namespace {
 
 // Sets an environment variable for the test's lifetime, then puts it back.
 class ScopedEnv {
-  public:
+public:
     ScopedEnv(const char* name, const std::string& value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         setenv(name, value.c_str(), 1);
@@ -43,7 +43,7 @@ class ScopedEnv {
             unsetenv(name_);
     }
 
-  private:
+private:
     const char* name_;
     std::optional<std::string> old_;
 };
@@ -68,7 +68,7 @@ Measured Measure(const std::filesystem::path& file) {
 }
 
 class AudioDeviceTest : public ::testing::Test {
-  protected:
+protected:
     AudioDeviceTest()
         : driver_("SDL_AUDIODRIVER", "disk"),
           file_("SDL_DISKAUDIOFILE", (dir_.path() / "out.raw").string()),

@@ -24,7 +24,7 @@ namespace {
 constexpr float kDt = 0.02f;
 
 class AudioSourceTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         // 0.5 s of tone as a recipe file.
         dir_.Write("sounds/Beep.json",

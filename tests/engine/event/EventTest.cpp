@@ -17,7 +17,7 @@ using engine::GameObject;
 using ::testing::ElementsAre;
 
 class EventTest : public CoreFixture {
-  protected:
+protected:
     TestRecorder* Make(const std::string& label) {
         return MakeRecorded(label, {label})->GetComponent<TestRecorder>();
     }

@@ -27,7 +27,7 @@ namespace {
 constexpr float kDt = 0.02f;
 
 class NavMeshAgentTest : public ::testing::Test {
-  protected:
+protected:
     NavMeshAgentTest() : eng_({dir_.path(), dir_.path() / "data"}) {}
 
     void AddBox(GameObject* parent, Vector3 pos, Vector3 size, NavMeshGeometry::Area area) {

@@ -24,7 +24,7 @@ using engine::Vector3;
 namespace {
 
 class NavMeshSurfaceTest : public ::testing::Test {
-  protected:
+protected:
     NavMeshSurfaceTest() : eng_({dir_.path(), dir_.path() / "data"}) {}
 
     GameObject* MakeBox(GameObject* parent, const char* name, Vector3 pos, Vector3 size,

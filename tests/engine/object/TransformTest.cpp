@@ -21,7 +21,7 @@ void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
 }
 
 class TransformTest : public CoreFixture {
-  protected:
+protected:
     // Parent at (10, 0, 0), turned 90 degrees right, scaled 2; child 1 forward of it.
     void SetUp() override {
         CoreFixture::SetUp();

@@ -77,7 +77,7 @@ std::string IntegrityCheck(const fs::path& file) {
 }
 
 class PrefsStoreTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "prefs-test-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);

@@ -21,7 +21,7 @@ using engine::TypeRegistry;
 using ::testing::ElementsAre;
 
 class TypeRegistryTest : public CoreFixture {
-  protected:
+protected:
     const TypeInfo& Info(const char* name) {
         eng();  // links bases
         const TypeInfo* t = TypeRegistry::Get().Find(name);
@@ -97,7 +97,7 @@ TEST_F(TypeRegistryTest, OperationsTakeAtMostOneArgumentOfAKnownKind) {
 
 // Writes values as they are and reads them back without references.
 class PlainContext : public engine::LoadContext, public engine::SaveContext {
-  public:
+public:
     GameObject* ResolveObject(const nlohmann::json&) override { return nullptr; }
     engine::Component* ResolveComponent(const nlohmann::json&,
                                         const std::function<bool(engine::Component*)>&,

@@ -66,7 +66,7 @@ Routine Throws() {
 }
 
 class RoutineTest : public CoreFixture {
-  protected:
+protected:
     TestRecorder* Host() {
         if (!host_) host_ = MakeRecorded("Host", {"host"})->GetComponent<TestRecorder>();
         return host_;

@@ -28,7 +28,7 @@ Routine Ticker(std::string label) {
 }
 
 class SchedulerTest : public CoreFixture {
-  protected:
+protected:
     TestRecorder* Make(const std::string& label, GameObject* parent = nullptr) {
         return MakeRecorded(label, {label}, parent)->GetComponent<TestRecorder>();
     }

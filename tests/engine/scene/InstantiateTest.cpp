@@ -30,7 +30,7 @@ constexpr const char* kBus = R"({"name": "Bus", "tag": "Vehicle", "layer": 2,
     "children": [{"name": "Door", "active": false}]}]})";
 
 class InstantiateTest : public CoreFixture {
-  protected:
+protected:
     GameObject& Bus() {
         WriteTemplate("Bus", kBus);
         return eng().templates().Get("Bus");

@@ -26,7 +26,7 @@ constexpr const char* kStopTemplate = R"({"name": "StopRoot",
   "children": [{"name": "Sign"}]})";
 
 class SceneLoaderTest : public CoreFixture {
-  protected:
+protected:
     std::filesystem::path ScenePath(const std::string& name) {
         return root() / "scenes" / (name + ".json");
     }

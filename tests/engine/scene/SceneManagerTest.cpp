@@ -27,7 +27,7 @@ std::string OneObjectScene(const std::string& object, const std::string& label) 
 }
 
 class SceneManagerTest : public CoreFixture {
-  protected:
+protected:
     void SetUp() override {
         CoreFixture::SetUp();
         WriteBuildList({"Splash", "Menu", "GamePlay"});

@@ -71,7 +71,8 @@ TEST_F(GameManagerTest, EachModeBuildsItsVehicleLevelAndEnvironments) {
         EXPECT_EQ(Active(g.ParkingEnv), c.parking);
         EXPECT_EQ(Active(g.StopControl), c.stops);
         EXPECT_FALSE(Active(g.DeliveryEnvMeshes));
-        EXPECT_TRUE(Active(g.SnowPrefab));  // on in every mode until a level's weather says otherwise
+        EXPECT_TRUE(
+            Active(g.SnowPrefab));  // on in every mode until a level's weather says otherwise
         EXPECT_EQ(g.total_Levels, c.totalLevels);
         EXPECT_EQ(g.totalVehicles, 2);
         EXPECT_EQ(g.currentLevelid, 1);
@@ -109,10 +110,10 @@ TEST_F(GameManagerTest, RegistryComesFirstAndResetsTheLevelState) {
 
 TEST_F(GameManagerTest, StartEventsNameTheModeAndLevel) {
     std::vector<std::string> records;
-    game::Data_Tarn::SetSink([&](const std::string& sender, const std::string& key,
-                                 const std::string& value) {
-        records.push_back(sender + "|" + key + "|" + value);
-    });
+    game::Data_Tarn::SetSink(
+        [&](const std::string& sender, const std::string& key, const std::string& value) {
+            records.push_back(sender + "|" + key + "|" + value);
+        });
     using sdk::ProgressionAnalyticsSdk;
     LoadGamePlay(0, 4);
     LoadGamePlay(3, 4);
@@ -121,8 +122,8 @@ TEST_F(GameManagerTest, StartEventsNameTheModeAndLevel) {
     EXPECT_EQ(progression[0].status, ProgressionAnalyticsSdk::Status::Start);
     EXPECT_EQ(progression[0].text, "Mode 0 Level 5");
     EXPECT_EQ(progression[1].text, "Mode 3");
-    EXPECT_EQ(records, (std::vector<std::string>{"SendStartEvent|Mode  0|5",
-                                                 "SendStartEvent|Mode  3|0"}));
+    EXPECT_EQ(records,
+              (std::vector<std::string>{"SendStartEvent|Mode  0|5", "SendStartEvent|Mode  3|0"}));
 }
 
 TEST_F(GameManagerTest, StartClearsTheTrialAndMarksTheFirstPlay) {
@@ -140,14 +141,12 @@ TEST_F(GameManagerTest, UnlockAdvancesOnlyFromTheHighestUnlockedLevel) {
         int mode, level, stored, expected;
         const char* key;
     } cases[] = {
-        {0, 4, 5, 6, "LevelsPrefs"},           // highest unlocked completed
-        {0, 4, 7, 7, "LevelsPrefs"},           // an earlier level
-        {0, 29, 30, 30, "LevelsPrefs"},        // everything already open
-        {0, 28, 29, 30, "LevelsPrefs"},        // opens the last level
-        {1, 0, 1, 2, "LevelsParkingPrefs"},
-        {1, 39, 40, 40, "LevelsParkingPrefs"},
-        {4, 2, 3, 4, "LevelsDeliveryPrefs"},
-        {4, 9, 10, 10, "LevelsDeliveryPrefs"},
+        {0, 4, 5, 6, "LevelsPrefs"},     // highest unlocked completed
+        {0, 4, 7, 7, "LevelsPrefs"},     // an earlier level
+        {0, 29, 30, 30, "LevelsPrefs"},  // everything already open
+        {0, 28, 29, 30, "LevelsPrefs"},  // opens the last level
+        {1, 0, 1, 2, "LevelsParkingPrefs"},  {1, 39, 40, 40, "LevelsParkingPrefs"},
+        {4, 2, 3, 4, "LevelsDeliveryPrefs"}, {4, 9, 10, 10, "LevelsDeliveryPrefs"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " level " + std::to_string(c.level));
@@ -184,10 +183,10 @@ TEST_F(GameManagerTest, SkipUnlocksAdvancesAndReloadsExceptOnTheLastLevel) {
         {4, 9, 10, 9, 10, "LevelsDeliveryPrefs"},
     };
     std::vector<std::string> skips;
-    game::Data_Tarn::SetSink([&](const std::string& sender, const std::string& key,
-                                 const std::string& value) {
-        if (sender == "SendLevelSkipEvent") skips.push_back(key + "|" + value);
-    });
+    game::Data_Tarn::SetSink(
+        [&](const std::string& sender, const std::string& key, const std::string& value) {
+            if (sender == "SendLevelSkipEvent") skips.push_back(key + "|" + value);
+        });
     for (auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " level " + std::to_string(c.level));
         Prefs::SetInt(c.key, c.stored);
@@ -200,7 +199,8 @@ TEST_F(GameManagerTest, SkipUnlocksAdvancesAndReloadsExceptOnTheLastLevel) {
         EXPECT_TRUE(hud->LoadingBG->activeSelf());
         EXPECT_EQ(hud->LoadingBG->GetComponent<game::Loading>()->SceneName, "GamePlay");
         EXPECT_FALSE(hud->FailPanel->activeSelf());
-        EXPECT_EQ(skips.back(), "Mode " + std::to_string(c.mode) + "|" + std::to_string(c.level + 1));
+        EXPECT_EQ(skips.back(),
+                  "Mode " + std::to_string(c.mode) + "|" + std::to_string(c.level + 1));
     }
 }
 

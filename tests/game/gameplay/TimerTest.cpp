@@ -13,8 +13,8 @@ TEST(TimerFormatTest, MinutesGetALeadingZeroAndSecondsTwoDigits) {
     struct Case {
         int m, s;
         const char* text;
-    } cases[] = {{2, 5, "02:05"}, {1, 0, "01:00"}, {0, 59, "00:59"}, {10, 0, "010:00"},
-                 {0, 0, "00:00"}};
+    } cases[] = {
+        {2, 5, "02:05"}, {1, 0, "01:00"}, {0, 59, "00:59"}, {10, 0, "010:00"}, {0, 0, "00:00"}};
     for (auto& c : cases) EXPECT_EQ(game::Timer::Format(c.m, c.s), c.text);
 }
 

@@ -53,9 +53,7 @@ protected:
     engine::Text* Label(const std::string& name) {
         return Panel(name)->AddComponent<engine::Text>();
     }
-    std::string LoadingScene() {
-        return hud->LoadingBG->GetComponent<game::Loading>()->SceneName;
-    }
+    std::string LoadingScene() { return hud->LoadingBG->GetComponent<game::Loading>()->SceneName; }
     // Counts enable calls of a panel by watching a marker component.
     game::UIController* hud = nullptr;
     GameObject* root = nullptr;
@@ -208,9 +206,7 @@ TEST_F(UIControllerTest, NextGoesOnOrEndsTheMode) {
     } cases[] = {
         {0, 29, "Menu", 29, true},     // last Career level
         {0, 3, "GamePlay", 4, false},  // an earlier one
-        {1, 39, "Menu", 39, true},
-        {4, 5, "GamePlay", 6, false},
-        {2, 0, "Menu", 0, true},
+        {1, 39, "Menu", 39, true},    {4, 5, "GamePlay", 6, false}, {2, 0, "Menu", 0, true},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.mode) + "/" + std::to_string(c.level));
@@ -221,7 +217,8 @@ TEST_F(UIControllerTest, NextGoesOnOrEndsTheMode) {
         EXPECT_EQ(StaticVariables::LevelID, c.nextLevel);
         EXPECT_EQ(StaticVariables::CameFromGamePlay_Next_ModeDone, c.modeDone);
         EXPECT_TRUE(hud->LoadingBG->activeSelf());
-        EXPECT_FALSE(game::ReferenceManager::Instance()->GameManager->CurrentVehicle_RB->isKinematic());
+        EXPECT_FALSE(
+            game::ReferenceManager::Instance()->GameManager->CurrentVehicle_RB->isKinematic());
     }
 }
 
@@ -230,7 +227,9 @@ TEST_F(UIControllerTest, HomeAndGarageSetTheMenuFlagsAndRestoreTheVehicle) {
     struct Case {
         int mode;
         bool garage, modeDone, garageFlag;
-    } cases[] = {{2, false, true, false}, {0, false, false, false}, {0, true, false, true},
+    } cases[] = {{2, false, true, false},
+                 {0, false, false, false},
+                 {0, true, false, true},
                  {2, true, true, true}};
     for (auto& c : cases) {
         StaticVariables::CameFromGamePlay_Next_ModeDone = false;
@@ -242,7 +241,8 @@ TEST_F(UIControllerTest, HomeAndGarageSetTheMenuFlagsAndRestoreTheVehicle) {
         EXPECT_EQ(StaticVariables::CameFromGamePlay_Next_ModeDone, c.modeDone);
         EXPECT_EQ(StaticVariables::CameFromGamePlay_Garage, c.garageFlag);
         EXPECT_EQ(StaticVariables::VehicleID, 1);
-        EXPECT_TRUE(game::ReferenceManager::Instance()->GameManager->CurrentVehicle_RB->isKinematic());
+        EXPECT_TRUE(
+            game::ReferenceManager::Instance()->GameManager->CurrentVehicle_RB->isKinematic());
     }
 }
 

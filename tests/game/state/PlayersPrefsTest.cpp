@@ -54,11 +54,11 @@ TEST_F(PlayersPrefsTest, NewStoreHoldsExactlyTheStartupKeysAndASecondStartupChan
     Frames(1);
 
     KeySet expected = {
-        {"LevelsPrefs", 1},        {"LevelsParkingPrefs", 1}, {"LevelsDeliveryPrefs", 1},
-        {"CashPrefs", 250},        {"VehiclePrefs0", 1},      {"VehiclePrefs1", 0},
-        {"VehiclePrefs2", 0},      {"VehiclePrefsDelivery0", 1}, {"VehiclePrefsDelivery1", 0},
-        {"TotalRoutesOW", 0},      {"TotalMilesDriven", 0},   {"ControlIdPrefs", 0},
-        {"MusicVolPrefs", 0.17f},  {"SoundVolPrefs", 1.0f},   {"currentGraphicsIndex", 1},
+        {"LevelsPrefs", 1},       {"LevelsParkingPrefs", 1},    {"LevelsDeliveryPrefs", 1},
+        {"CashPrefs", 250},       {"VehiclePrefs0", 1},         {"VehiclePrefs1", 0},
+        {"VehiclePrefs2", 0},     {"VehiclePrefsDelivery0", 1}, {"VehiclePrefsDelivery1", 0},
+        {"TotalRoutesOW", 0},     {"TotalMilesDriven", 0},      {"ControlIdPrefs", 0},
+        {"MusicVolPrefs", 0.17f}, {"SoundVolPrefs", 1.0f},      {"currentGraphicsIndex", 1},
     };
     // Indexes are plain decimal: the eleventh achievement is AchievementPrefs10.
     for (int a = 0; a < 11; ++a) {

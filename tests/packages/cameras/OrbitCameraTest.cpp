@@ -17,7 +17,7 @@ using packages::OrbitCamera;
 namespace {
 
 class OrbitCameraTest : public ::testing::Test {
-  protected:
+protected:
     OrbitCameraTest() : eng_({dir_.path(), dir_.path() / "data"}) {
         target_ = GameObject::Create("Bus");
         target_->transform().SetPosition({10, 0, 0});

@@ -21,7 +21,7 @@ namespace {
 constexpr float kDt = 0.02f;
 
 class WaypointMoverTest : public ::testing::Test {
-  protected:
+protected:
     WaypointMoverTest() : eng_({dir_.path(), dir_.path() / "data"}) {}
 
     GameObject* MakePath(const char* name, std::vector<Vector3> points) {

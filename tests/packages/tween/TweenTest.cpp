@@ -19,7 +19,7 @@ using packages::TweenTime;
 namespace {
 
 class TweenTest : public ::testing::Test {
-  protected:
+protected:
     TweenTest() : eng_({dir_.path(), dir_.path() / "data"}) {}
     testing_support::TempDir dir_;
     engine::Engine eng_;

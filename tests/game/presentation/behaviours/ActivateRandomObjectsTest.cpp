@@ -26,7 +26,9 @@ protected:
 TEST_F(ActivateRandomObjectsTest, ActivatesThatManyDistinctChildrenOnEveryEnable) {
     struct Case {
         int children, wanted, active;
-    } cases[] = {{5, 3, 3}, {5, 5, 5}, {4, 0, 1} /* one draw before the length test */,
+    } cases[] = {{5, 3, 3},
+                 {5, 5, 5},
+                 {4, 0, 1} /* one draw before the length test */,
                  {3, 9, 3} /* never more than there are */};
     for (auto& c : cases) {
         auto* p = Parent(c.children, c.wanted);

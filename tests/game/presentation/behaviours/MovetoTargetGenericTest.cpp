@@ -27,8 +27,9 @@ TEST_F(MovetoTargetGenericTest, WaitsThenBlendsLinearlyAndStops) {
     EXPECT_NEAR(go->transform().position().x, 5, 0.6);
     eng().RunFor(0.6f, step);
     EXPECT_NEAR(go->transform().position().x, 10, 1e-3);
-    EXPECT_NEAR(engine::Quaternion::Angle(go->transform().rotation(), target->transform().rotation()),
-                0, 0.1);
+    EXPECT_NEAR(
+        engine::Quaternion::Angle(go->transform().rotation(), target->transform().rotation()), 0,
+        0.1);
     EXPECT_FALSE(m->AllowLerp());
     target->transform().SetPosition({20, 0, 0});
     eng().RunFor(0.5f, step);
