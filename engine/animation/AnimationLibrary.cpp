@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/Engine.h"
+#include "engine/core/AssetName.h"
 
 namespace engine {
 
@@ -31,21 +32,7 @@ AnimationLibrary& AnimationLibrary::Current() {
 }
 
 bool AnimationLibrary::IsValidName(const std::string& name) {
-    if (name.empty() || name.front() == '/' || name.back() == '/') return false;
-    std::string part;
-    for (size_t k = 0; k <= name.size(); ++k) {
-        char c = k < name.size() ? name[k] : '/';
-        if (c == '/') {
-            if (part.empty() || part == "." || part == "..") return false;
-            part.clear();
-            continue;
-        }
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                  c == '_' || c == '-';
-        if (!ok) return false;
-        part += c;
-    }
-    return true;
+    return AssetName::IsSafe(name);
 }
 
 std::shared_ptr<const AnimationClip> AnimationLibrary::Clip(const std::string& name) {

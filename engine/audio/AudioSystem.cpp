@@ -12,6 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/Synthesizer.h"
+#include "engine/core/AssetName.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -73,21 +74,7 @@ AudioSystem& AudioSystem::Current() {
 }
 
 bool AudioSystem::IsValidName(const std::string& name) {
-    if (name.empty() || name.front() == '/' || name.back() == '/') return false;
-    std::string part;
-    for (size_t k = 0; k <= name.size(); ++k) {
-        char c = k < name.size() ? name[k] : '/';
-        if (c == '/') {
-            if (part.empty() || part == "." || part == "..") return false;
-            part.clear();
-            continue;
-        }
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                  c == '_' || c == '-';
-        if (!ok) return false;
-        part += c;
-    }
-    return true;
+    return AssetName::IsSafe(name);
 }
 
 AudioClip AudioSystem::Clip(const std::string& name) {
