@@ -16,12 +16,14 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/object/GameObject.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "support/GameFixture.h"
 #include "support/TempDir.h"
 
@@ -154,17 +156,40 @@ protected:
     Place Layout(const std::string& scene, const std::string& path) {
         engine::Screen::SetSize(kWidth, kHeight);
         Load(scene);
-        engine::GameObject* go = engine::GameObject::Find(path);
+        return Placed(path);
+    }
+    // Where an element of the loaded scene sits once shown ("Root/Child/..."):
+    // it and its parents are switched on, and `settle` frames let appear
+    // animations finish.
+    Place Placed(const std::string& path, int settle = 0) {
+        engine::GameObject* go = Reveal(path);
+        if (settle > 0) Frames(settle);
         EXPECT_NE(go, nullptr) << path;
         auto* rt = go ? go->GetComponent<engine::RectTransform>() : nullptr;
         EXPECT_NE(rt, nullptr) << path;
         return {rt ? rt->ScreenRect() : engine::Rect{}};
+    }
+    // Finds an object even when it or a parent is hidden, and shows the chain.
+    static engine::GameObject* Reveal(const std::string& path) {
+        size_t slash = path.find('/');
+        engine::GameObject* go = engine::GameObject::Find(path.substr(0, slash));
+        if (go && slash != std::string::npos) go = go->transform().Find(path.substr(slash + 1));
+        for (engine::GameObject* o = go; o; o = o->transform().parent()) o->SetActive(true);
+        return go;
     }
 };
 
 struct Rgb {
     int r, g, b;
 };
+
+// The HUD's colours, as the gameplay scene sets them.
+constexpr Rgb kGlass{18, 33, 51}, kSteerBlue{63, 134, 200}, kPedalGreen{69, 168, 92};
+
+bool Near(Rgb c, Rgb want, int tolerance) {
+    return std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
+           std::abs(c.b - want.b) <= tolerance;
+}
 
 class Picture {
 public:
@@ -211,6 +236,11 @@ TEST_F(WindowSmokeTest, PlaysFromTheSplashThroughTheMenuIntoTheCity) {
     // Where the play button and the cash display sit, from the game's own layout.
     Place play = Layout("Menu", "MenuCanvas/MainPanel/PlayButton");
     Place cash = Layout("GamePlay", "HUD/CashText");
+    Place speed = Placed("HUD/SpeedMeterPanel");
+    Place pause = Placed("HUD/PauseButton");
+    Place left = Placed("HUD/VehicleControls/ControlType_Buttons/Left");
+    Place pedal = Placed("HUD/VehicleControls/Accelerator");
+    Place resume = Placed("HUD/PausePanel/ResumeButton", 60);
     engine_.reset();
 
     // A private X server on a free display: it writes the number it took to a pipe.
@@ -237,7 +267,7 @@ TEST_F(WindowSmokeTest, PlaysFromTheSplashThroughTheMenuIntoTheCity) {
         << "Xvfb did not start: " << ReadFile(data_.path() / "xvfb.log");
     display = ":" + display.substr(0, display.find('\n'));
 
-    // The game, as a player starts it, plus a screenshot 2.5 s after the city opened.
+    // The game, as a player starts it, plus a screenshot 4 s after the city opened.
     fs::path shot = fs::path(KERBSIDE_BINARY).parent_path().parent_path() / "window-smoke.png";
     fs::remove(shot);
     fs::path log = data_.path() / "kerbside.log";
@@ -250,7 +280,7 @@ TEST_F(WindowSmokeTest, PlaysFromTheSplashThroughTheMenuIntoTheCity) {
     Child game;
     ASSERT_TRUE(game.Start({KERBSIDE_BINARY, "--data-dir", (data_.path() / "save").string(),
                             "--width", "1280", "--height", "720", "--screenshot", shot.string(),
-                            "--after", "2.5", "--after-scene", "GamePlay"},
+                            "--after", "4", "--after-scene", "GamePlay"},
                            env, log));
     ASSERT_TRUE(WaitForText(log, "scene: Menu", 25)) << ReadFile(log);
 
@@ -272,6 +302,16 @@ TEST_F(WindowSmokeTest, PlaysFromTheSplashThroughTheMenuIntoTheCity) {
     }
     ASSERT_TRUE(inCity) << "the play button did not lead into the gameplay scene\n"
                         << ReadFile(log);
+    // The driving controls stay hidden until a panel hands them over: pausing
+    // and resuming is one such hand-over, so the screenshot shows them.
+    auto click = [&](const Place& at, int waitMs) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+        RunTool({"xdotool", "mousemove", "--window", wid, std::to_string(at.X(0.5f)),
+                 std::to_string(at.Y(0.5f)), "click", "1"},
+                {"DISPLAY=" + display}, data_.path() / "click.log");
+    };
+    click(pause, 900);
+    click(resume, 700);
     ASSERT_TRUE(WaitForText(log, "screenshot: ", 25)) << ReadFile(log);
     EXPECT_EQ(game.Wait(15), 0) << ReadFile(log);
 
@@ -316,6 +356,47 @@ TEST_F(WindowSmokeTest, PlaysFromTheSplashThroughTheMenuIntoTheCity) {
     double digits = pic.Share(cash.X(0), cash.Y(1), cash.X(1), cash.Y(0),
                               [](Rgb c) { return c.r > 180 && c.g > 140 && c.b < 110; });
     EXPECT_GT(digits, 0.01) << "no cash amount in the panel";
+
+    // The speed gauge top left: the same dark glass, with its yellow reading.
+    EXPECT_TRUE(Near(pic.At(speed.X(0.05f), speed.Y(0.5f)), kGlass, 30)) << "no speed gauge";
+    double reading = pic.Share(speed.X(0), speed.Y(0.6f), speed.X(1), speed.Y(0),
+                               [](Rgb c) { return c.r > 180 && c.g > 140 && c.b < 110; });
+    EXPECT_GT(reading, 0.01) << "no speed reading in the gauge";
+    // After the resume: the blue steering button bottom left with its white
+    // arrow, the green accelerator bottom right.
+    EXPECT_TRUE(Near(pic.At(left.X(0.12f), left.Y(0.5f)), kSteerBlue, 30))
+        << "no steering button where the layout puts it";
+    double arrow = pic.Share(left.X(0), left.Y(1), left.X(1), left.Y(0),
+                             [](Rgb c) { return c.r > 220 && c.g > 220 && c.b > 220; });
+    EXPECT_GT(arrow, 0.01) << "no arrow on the steering button";
+    EXPECT_TRUE(Near(pic.At(pedal.X(0.5f), pedal.Y(0.12f)), kPedalGreen, 35))
+        << "no accelerator where the layout puts it";
+}
+
+// Every label of the HUD fits its box, on the reference window and on a wide phone.
+TEST_F(WindowSmokeTest, HudLabelsFitTheirBoxes) {
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{2400, 1080}}) {
+        engine::Screen::SetSize(w, h);
+        Load("GamePlay");
+        engine::GameObject* hud = engine::GameObject::Find("HUD");
+        ASSERT_NE(hud, nullptr);
+        auto texts = hud->GetComponentsInChildren<engine::Text>(true);
+        ASSERT_GT(texts.size(), 20u);
+        // Hidden panels are laid out only when shown.
+        for (engine::Text* t : texts) Reveal(t->gameObject()->Path());
+        for (engine::Text* t : texts) {
+            std::string where =
+                t->gameObject()->Path() + " at " + std::to_string(w) + "x" + std::to_string(h);
+            auto* rt = t->gameObject()->GetComponent<engine::RectTransform>();
+            ASSERT_NE(rt, nullptr) << where;
+            if (t->text.empty()) continue;
+            engine::Rect box = rt->rect();
+            // A zero width would mean no font was measured and nothing checked.
+            EXPECT_GT(t->preferredWidth(), 0.0f) << where;
+            EXPECT_LE(t->preferredWidth(), box.width) << where << ": \"" << t->text << "\"";
+            EXPECT_LE(t->preferredHeight(), box.height) << where << ": \"" << t->text << "\"";
+        }
+    }
 }
 
 }  // namespace
