@@ -88,6 +88,11 @@ private:
     bool destroyQueued_ = false;
 };
 
+// Switches a referenced object on or off; a missing one is skipped.
+inline void SetActiveIfAlive(const Ref<GameObject>& object, bool active) {
+    if (GameObject* g = object.Get()) g->SetActive(active);
+}
+
 // ---- templates -------------------------------------------------------------
 
 const TypeInfo& TypeInfoFor(const std::type_info& t);

@@ -9,8 +9,7 @@
 namespace game {
 
 packages::VehicleInput* DrivingButton::CurrentInput() {
-    ReferenceManager* refs = ReferenceManager::Instance();
-    GameManager* gm = refs ? refs->GameManager.Get() : nullptr;
+    GameManager* gm = ReferenceManager::CurrentGameManager();
     engine::GameObject* v = gm ? gm->CurrentVehicle.Get() : nullptr;
     return v ? v->GetComponentInChildren<packages::VehicleInput>(true) : nullptr;
 }

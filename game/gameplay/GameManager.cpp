@@ -30,9 +30,6 @@ using engine::GameObject;
 using SV = StaticVariables;
 
 namespace {
-void SetActive(const engine::Ref<GameObject>& o, bool on) {
-    if (GameObject* g = o.Get()) g->SetActive(on);
-}
 
 template <class T>
 T* FindOnVehicle(const engine::Ref<GameObject>& vehicle) {
@@ -49,8 +46,9 @@ void GameManager::Awake() {
     // 1. registry and HUD
     ReferenceManagerInstance = ReferenceManager::Instance();
     if (ReferenceManager* refs = ReferenceManagerInstance.Get()) UIController = refs->UIController;
-    if (game::UIController* hud = UIController.Get()) SetActive(hud->OpenCabinetToggleBtn, false);
-    SetActive(DeliveryEnvMeshes, false);
+    if (game::UIController* hud = UIController.Get())
+        engine::SetActiveIfAlive(hud->OpenCabinetToggleBtn, false);
+    engine::SetActiveIfAlive(DeliveryEnvMeshes, false);
     packages::VehicleCamera::onModeChanged = [](bool driverView) { SV::DriverCam = driverView; };
 
     // 2-3. the chosen vehicle
@@ -96,7 +94,7 @@ void GameManager::Awake() {
             break;
         case Modes::Parking:
             SwitchEnvironments(false, true);
-            SetActive(StopControl, false);
+            engine::SetActiveIfAlive(StopControl, false);
             if (refs && refs->MainCam) refs->MainCam->farClipPlane = 500;
             CurrentLevel = CreateLevel(LevelsParent_Parking.Get(), true);
             break;
@@ -113,7 +111,7 @@ void GameManager::Awake() {
             break;
         case Modes::Delivery:
             SwitchEnvironments(true, false);
-            SetActive(StopControl, false);
+            engine::SetActiveIfAlive(StopControl, false);
             CurrentLevel = CreateLevel(LevelsParent_Delivery.Get(), true);
             if (refs) refs->SkinController = FindOnVehicle<SkinController>(CurrentVehicle);
             break;
@@ -133,16 +131,16 @@ void GameManager::Awake() {
     }
 
     // 10. the level starts now that the vehicle exists
-    SetActive(CurrentLevel, true);
-    SetActive(SnowPrefab, true);
+    engine::SetActiveIfAlive(CurrentLevel, true);
+    engine::SetActiveIfAlive(SnowPrefab, true);
     if (BGMusicController* music = BGMusicController::Instance()) music->ChangeMusicClip_GamePlay();
     AdMob_Tarn::ShowBanner();
 }
 
 void GameManager::SwitchEnvironments(bool city, bool parking) {
-    SetActive(CareerCity, city);
-    SetActive(PetrolPumps, city);
-    SetActive(ParkingEnv, parking);
+    engine::SetActiveIfAlive(CareerCity, city);
+    engine::SetActiveIfAlive(PetrolPumps, city);
+    engine::SetActiveIfAlive(ParkingEnv, parking);
 }
 
 GameObject* GameManager::CreateLevel(GameObject* levelsParent, bool countLevels) {
@@ -206,7 +204,7 @@ void GameManager::SetVehiclePosition(GameObject* vehiclePos) {
 }
 
 void GameManager::SetAllFuelTrigger(bool state) {
-    for (auto& t : AllFuelFillTriggers) SetActive(t, state);
+    for (auto& t : AllFuelFillTriggers) engine::SetActiveIfAlive(t, state);
 }
 
 void GameManager::SetFuelTriggerAtIndex(int index, bool state) {
@@ -214,7 +212,7 @@ void GameManager::SetFuelTriggerAtIndex(int index, bool state) {
         engine::Log::Error("SetFuelTriggerAtIndex: no fuel trigger " + std::to_string(index));
         return;
     }
-    SetActive(AllFuelFillTriggers[static_cast<size_t>(index)], state);
+    engine::SetActiveIfAlive(AllFuelFillTriggers[static_cast<size_t>(index)], state);
 }
 
 void GameManager::SetCamAttributesTo(GameObject* cam, float distance, float height,

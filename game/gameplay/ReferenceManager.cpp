@@ -20,6 +20,11 @@ ReferenceManager* ReferenceManager::Instance() {
     return g_instance.Get();
 }
 
+GameManager* ReferenceManager::CurrentGameManager() {
+    ReferenceManager* refs = g_instance.Get();
+    return refs ? refs->GameManager.Get() : nullptr;
+}
+
 void ReferenceManager::Awake() {
     engine::Time::SetTimeScale(1);
     g_instance = this;

@@ -21,6 +21,8 @@ class Timer;
 class ReferenceManager : public engine::Component {
 public:
     static ReferenceManager* Instance();
+    // The current scene's orchestrator, or nullptr outside a gameplay scene.
+    static game::GameManager* CurrentGameManager();
 
     engine::Ref<engine::GameObject> MainCamera;
     engine::Ref<engine::Camera> MainCam;

@@ -27,20 +27,13 @@ namespace game {
 using SV = StaticVariables;
 
 namespace {
-void SetActive(const engine::Ref<engine::GameObject>& o, bool on) {
-    if (engine::GameObject* g = o.Get()) g->SetActive(on);
-}
 void SetText(const engine::Ref<engine::Text>& t, const std::string& value) {
     if (engine::Text* text = t.Get()) text->text = value;
 }
 // Off and on again: the panel's appear animation plays once more.
 void Replay(const engine::Ref<engine::GameObject>& o) {
-    SetActive(o, false);
-    SetActive(o, true);
-}
-GameManager* Orchestrator() {
-    ReferenceManager* refs = ReferenceManager::Instance();
-    return refs ? refs->GameManager.Get() : nullptr;
+    engine::SetActiveIfAlive(o, false);
+    engine::SetActiveIfAlive(o, true);
 }
 std::string LevelProgression() {
     return "Mode " + std::to_string(SV::ModeID) + " Level " + std::to_string(SV::LevelID + 1);
@@ -102,7 +95,7 @@ void UIController::UpdateSpeedMeter(float currentSpeed) {
 
 void UIController::ShowParkingLevelTitlePanel() {
     SetText(ParkingLevelTitleText, "LEVEL " + ToDualDigit(SV::LevelID + 1));
-    SetActive(ParkingLevelTitlePanel, true);
+    engine::SetActiveIfAlive(ParkingLevelTitlePanel, true);
 }
 
 void UIController::SetAndStartTimer(int minutes, int seconds) {
@@ -115,12 +108,12 @@ void UIController::SetAndStartTimer(int minutes, int seconds) {
     timer->Minutes = minutes;
     timer->Seconds = seconds;
     timer->ActivateTheTimer();
-    SetActive(TimerPanel, true);
+    engine::SetActiveIfAlive(TimerPanel, true);
 }
 
 void UIController::SetControls(bool state) {
-    SetActive(VehicleControls, state);
-    SetActive(EngineControls, state);
+    engine::SetActiveIfAlive(VehicleControls, state);
+    engine::SetActiveIfAlive(EngineControls, state);
     if (engine::Canvas* c = MapCanvas.Get()) c->SetEnabled(state);
 }
 
@@ -131,8 +124,8 @@ void UIController::SetScheme(int id) {
     engine::Prefs::SetInt(SV::ControlIdPrefs, id);
     bool wheel = id == 1;
     SV::SteeringWheel = wheel;
-    SetActive(wheel ? ControlType_Buttons : ControlType_Wheel, false);
-    SetActive(wheel ? ControlType_Wheel : ControlType_Buttons, true);
+    engine::SetActiveIfAlive(wheel ? ControlType_Buttons : ControlType_Wheel, false);
+    engine::SetActiveIfAlive(wheel ? ControlType_Wheel : ControlType_Buttons, true);
     // The toggle shows the scheme it would switch to.
     if (engine::Image* img = ControlToggleBtnImg.Get())
         img->sprite = wheel ? ControlSprite_Buttons : ControlSprite_Wheel;
@@ -170,7 +163,7 @@ void UIController::ShowObjectivePanel(const std::string& objInst, const std::str
 }
 
 void UIController::ShowObjPanel() {
-    SetActive(ObjectivePanel, true);
+    engine::SetActiveIfAlive(ObjectivePanel, true);
 }
 
 void UIController::SetObjLvlTexts() {
@@ -194,11 +187,11 @@ void UIController::ControlsAfterPanel() {
     if (SV::isEngineStarted)
         SetControls(true);
     else
-        SetActive(EngineControls, true);
+        engine::SetActiveIfAlive(EngineControls, true);
 }
 
 void UIController::ObjectivePanelOkPressed() {
-    SetActive(ObjectivePanel, false);
+    engine::SetActiveIfAlive(ObjectivePanel, false);
     ControlsAfterPanel();
     if (!once) {
         once = true;
@@ -209,22 +202,22 @@ void UIController::ObjectivePanelOkPressed() {
 
 void UIController::ShowRouteStartedPanel() {
     SetControls(false);
-    SetActive(RouteStartedPanel, true);
+    engine::SetActiveIfAlive(RouteStartedPanel, true);
 }
 
 void UIController::RouteStartedPanelOkPressed() {
-    SetActive(RouteStartedPanel, false);
+    engine::SetActiveIfAlive(RouteStartedPanel, false);
     // The open-world route's path display restarts here once routes exist.
     ControlsAfterPanel();
 }
 
 void UIController::ShowRouteCompletedPanel() {
     SetControls(false);
-    SetActive(RouteCompletedPanel, true);
+    engine::SetActiveIfAlive(RouteCompletedPanel, true);
 }
 
 void UIController::RouteCompletedPanelContinue() {
-    SetActive(RouteCompletedPanel, false);
+    engine::SetActiveIfAlive(RouteCompletedPanel, false);
     AdMob_Tarn::ShowBanner();
     ControlsAfterPanel();
 }
@@ -243,7 +236,7 @@ void UIController::SetMainCamera(bool enabled) {
 
 void UIController::Fail(const ObjectRef& reason) {
     SetControls(false);
-    SetActive(reason, true);
+    engine::SetActiveIfAlive(reason, true);
     Invoke("ShowFailPanel", 0.5f);
 }
 
@@ -251,8 +244,8 @@ void UIController::ShowFailPanel() {
     SetCanvases(false);
     SetMainCamera(false);
     bool playOnce = engine::Prefs::GetInt(SV::LevelTrialAwardedPrefs) == 1;
-    SetActive(playOnce ? TrialLevelAward_FailBtns : Normal_FailBtns, true);
-    SetActive(FailPanel, true);
+    engine::SetActiveIfAlive(playOnce ? TrialLevelAward_FailBtns : Normal_FailBtns, true);
+    engine::SetActiveIfAlive(FailPanel, true);
     sdk::ProgressionAnalyticsSdk::NewProgressionEvent(sdk::ProgressionAnalyticsSdk::Status::Fail,
                                                       LevelProgression());
     Data_Tarn::SendFailEvent(SV::ModeID, SV::LevelID + 1);
@@ -268,10 +261,10 @@ void UIController::ShowLevelCompletePanel(const std::string& compInst) {
 
 void UIController::ShowCompletePanel() {
     SetControls(false);
-    if (GameManager* gm = Orchestrator()) gm->UnlockLevel();
+    if (GameManager* gm = ReferenceManager::CurrentGameManager()) gm->UnlockLevel();
     SetCanvases(false);
     SetMainCamera(false);
-    SetActive(CompletePanel, true);
+    engine::SetActiveIfAlive(CompletePanel, true);
     sdk::ProgressionAnalyticsSdk::NewProgressionEvent(
         sdk::ProgressionAnalyticsSdk::Status::Complete, LevelProgression());
     Data_Tarn::SendCompleteEvent(SV::ModeID, SV::LevelID + 1);
@@ -283,7 +276,7 @@ void UIController::ShowCompletePanel() {
 
 namespace {
 void SetVehicleSound(bool on) {
-    GameManager* gm = Orchestrator();
+    GameManager* gm = ReferenceManager::CurrentGameManager();
     engine::GameObject* v = gm ? gm->CurrentVehicle.Get() : nullptr;
     if (!v) return;
     if (auto* s = v->GetComponentInChildren<packages::VehicleSound>(true)) s->SetEnabled(on);
@@ -297,7 +290,7 @@ void UIController::PausePressed() {
     SetMainCamera(false);
     SetVehicleSound(false);
     // The pause menu's settings reload here once the settings panel exists.
-    SetActive(PausePanel, true);
+    engine::SetActiveIfAlive(PausePanel, true);
 }
 
 void UIController::ResumePressed() {
@@ -306,15 +299,15 @@ void UIController::ResumePressed() {
     SetCanvases(true);
     SetMainCamera(true);
     SetVehicleSound(true);
-    SetActive(PausePanel, false);
+    engine::SetActiveIfAlive(PausePanel, false);
 }
 
 // ---- leaving the level ----------------------------------------------------
 
 void UIController::DisableAllNativeAdSources() {
-    SetActive(CompletePanel, false);
-    SetActive(FailPanel, false);
-    SetActive(PausePanel, false);
+    engine::SetActiveIfAlive(CompletePanel, false);
+    engine::SetActiveIfAlive(FailPanel, false);
+    engine::SetActiveIfAlive(PausePanel, false);
 }
 
 void UIController::ResetFreeDrivePrefs() {
@@ -333,17 +326,17 @@ void UIController::LoadThroughLoadingScreen(const std::string& scene) {
     }
     SetLoadingScene(scene);
     DisableAllNativeAdSources();
-    SetActive(LoadingBG, true);
+    engine::SetActiveIfAlive(LoadingBG, true);
 }
 
 void UIController::LeaveTail(bool stopVehicle) {
     SetCanvases(false);
-    GameManager* gm = Orchestrator();
+    GameManager* gm = ReferenceManager::CurrentGameManager();
     if (stopVehicle && gm) gm->StopVehicle();
     // Sound effects stop here once the sound-effect player exists.
-    if (gm) SetActive(gm->RainPrefab, false);
+    if (gm) engine::SetActiveIfAlive(gm->RainPrefab, false);
     DisableAllNativeAdSources();
-    SetActive(LoadingBG, true);
+    engine::SetActiveIfAlive(LoadingBG, true);
     AdMob_Tarn::HideBanner();
 }
 
@@ -368,7 +361,7 @@ void UIController::Garage() {
 }
 
 void UIController::Next() {
-    GameManager* gm = Orchestrator();
+    GameManager* gm = ReferenceManager::CurrentGameManager();
     auto levelCount = [&](const engine::Ref<engine::GameObject>& parent) -> int {
         Levels* levels = parent ? parent->GetComponent<Levels>() : nullptr;
         return levels ? static_cast<int>(levels->LevelsPrefabs.size()) : 0;

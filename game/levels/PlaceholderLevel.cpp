@@ -9,8 +9,7 @@
 namespace game {
 
 void PlaceholderLevel::Start() {
-    ReferenceManager* refs = ReferenceManager::Instance();
-    GameManager* gm = refs ? refs->GameManager.Get() : nullptr;
+    GameManager* gm = ReferenceManager::CurrentGameManager();
     if (!gm) return;
     if (StartPos) gm->SetVehiclePosition(StartPos.Get());
     gm->ResumeVehicle();

@@ -9,8 +9,7 @@
 namespace game {
 
 void CameraDragPad::Start() {
-    ReferenceManager* refs = ReferenceManager::Instance();
-    GameManager* gm = refs ? refs->GameManager.Get() : nullptr;
+    GameManager* gm = ReferenceManager::CurrentGameManager();
     if (gm && gm->OrbitCamera)
         orbit_ = gm->OrbitCamera->GetComponentInChildren<packages::OrbitCamera>(true);
 }
