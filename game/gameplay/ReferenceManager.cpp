@@ -3,12 +3,15 @@
 #include "engine/core/Time.h"
 #include "engine/object/GameObject.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "game/audio/AudioController.h"
 #include "game/gameplay/CashController.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/Timer.h"
 #include "game/gameplay/UIController.h"
 #include "game/menus/SkinController.h"
+#include "game/settings/SettingsController.h"
 #include "game/state/StaticVariables.h"
+#include "game/vehicle/EngineStarter.h"
 
 namespace game {
 namespace {

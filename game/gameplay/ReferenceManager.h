@@ -14,6 +14,9 @@ class UIController;
 class CashController;
 class SkinController;
 class Timer;
+class AudioController;
+class SettingsController;
+class EngineStarter;
 
 // The gameplay scene's registry: every gameplay component finds the others
 // here. It is made before every other gameplay component (lowest execution
@@ -31,11 +34,11 @@ public:
     engine::Ref<game::CashController> CashController;
     engine::Ref<game::SkinController> SkinController;
     engine::Ref<game::Timer> Timer;
+    engine::Ref<game::AudioController> AudioController;
+    engine::Ref<game::SettingsController> SettingsController;
+    engine::Ref<game::EngineStarter> EngineStarter;
     // Controllers whose classes come with their own systems; typed loosely until then.
-    engine::Ref<engine::Component> AudioController;
-    engine::Ref<engine::Component> SettingsController;
     engine::Ref<engine::Component> LevelCompleteController;
-    engine::Ref<engine::Component> EngineStarter;
     engine::Ref<engine::Component> SpeedMeterController;
     engine::Ref<engine::Component> MilesDrivenMeter;
     engine::Ref<engine::Component> FuelController;

@@ -8,6 +8,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Camera.h"
+#include "game/audio/AudioController.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/ReferenceManager.h"
 #include "game/gameplay/Timer.h"
@@ -16,7 +17,9 @@
 #include "game/services/ads/AdMob_Tarn.h"
 #include "game/services/analytics/Data_Tarn.h"
 #include "game/services/analytics/FirebaseCaller.h"
+#include "game/settings/SettingsController.h"
 #include "game/state/Modes.h"
+#include "game/state/PlayersPrefs.h"
 #include "game/state/StaticVariables.h"
 #include "game/state/TrialPrefs.h"
 #include "packages/vehicle/VehicleSound.h"
@@ -34,6 +37,10 @@ void SetText(const engine::Ref<engine::Text>& t, const std::string& value) {
 void Replay(const engine::Ref<engine::GameObject>& o) {
     engine::SetActiveIfAlive(o, false);
     engine::SetActiveIfAlive(o, true);
+}
+SettingsController* Settings() {
+    ReferenceManager* refs = ReferenceManager::Instance();
+    return refs ? refs->SettingsController.Get() : nullptr;
 }
 std::string LevelProgression() {
     return "Mode " + std::to_string(SV::ModeID) + " Level " + std::to_string(SV::LevelID + 1);
@@ -120,10 +127,7 @@ void UIController::SetControls(bool state) {
 // ---- control schemes ------------------------------------------------------
 
 void UIController::SetScheme(int id) {
-    SV::currentControlid = id;
-    engine::Prefs::SetInt(SV::ControlIdPrefs, id);
-    bool wheel = id == 1;
-    SV::SteeringWheel = wheel;
+    bool wheel = PlayersPrefs::SaveControlScheme(id);
     engine::SetActiveIfAlive(wheel ? ControlType_Buttons : ControlType_Wheel, false);
     engine::SetActiveIfAlive(wheel ? ControlType_Wheel : ControlType_Buttons, true);
     // The toggle shows the scheme it would switch to.
@@ -195,7 +199,7 @@ void UIController::ObjectivePanelOkPressed() {
     ControlsAfterPanel();
     if (!once) {
         once = true;
-        // The music fades out here once the settings panel's fade exists.
+        if (SettingsController* settings = Settings()) settings->FadeMusicOut();
     }
     AdMob_Tarn::ShowBanner();
 }
@@ -255,7 +259,8 @@ void UIController::ShowFailPanel() {
 
 void UIController::ShowLevelCompletePanel(const std::string& compInst) {
     SetText(LvlCompText, compInst);
-    // The crowd cheer plays here once the sound-effect player exists.
+    if (game::AudioController* audio = AudioController.Get())
+        audio->PlayThisOneShot(audio->CrowdCheer_SFX);
     ShowCompletePanel();
 }
 
@@ -289,7 +294,8 @@ void UIController::PausePressed() {
     SetCanvases(false);
     SetMainCamera(false);
     SetVehicleSound(false);
-    // The pause menu's settings reload here once the settings panel exists.
+    // The pause menu's settings panel shows what is saved, not what it showed last time.
+    if (SettingsController* settings = Settings()) settings->ApplySavedSettings();
     engine::SetActiveIfAlive(PausePanel, true);
 }
 
@@ -333,7 +339,7 @@ void UIController::LeaveTail(bool stopVehicle) {
     SetCanvases(false);
     GameManager* gm = ReferenceManager::CurrentGameManager();
     if (stopVehicle && gm) gm->StopVehicle();
-    // Sound effects stop here once the sound-effect player exists.
+    if (game::AudioController* audio = AudioController.Get()) audio->StopPlayingSFX();
     if (gm) engine::SetActiveIfAlive(gm->RainPrefab, false);
     DisableAllNativeAdSources();
     engine::SetActiveIfAlive(LoadingBG, true);

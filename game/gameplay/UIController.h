@@ -17,6 +17,8 @@ namespace game {
 
 class ReferenceManager;
 class Timer;
+class AudioController;
+class EngineStarter;
 
 // The in-game HUD: driving controls and their two schemes, counters,
 // objective and route panels, pause, fail and complete panels, and the ways
@@ -29,9 +31,9 @@ public:
 
     // ---- runtime references, taken from the registry
     engine::Ref<ReferenceManager> ReferenceManagerInstance;
-    engine::Ref<engine::Component> EngineStarter;
+    engine::Ref<game::EngineStarter> EngineStarter;
     engine::Ref<game::Timer> Timer;
-    engine::Ref<engine::Component> AudioController;
+    engine::Ref<game::AudioController> AudioController;
 
     // ---- scene names and loading
     std::string Home_SceneName = "Menu";

@@ -5,14 +5,31 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/ReferenceManager.h"
+#include "game/gameplay/UIController.h"
+#include "game/vehicle/EngineStarter.h"
 
 namespace game {
 
 void PlaceholderLevel::Start() {
+    ReferenceManager* refs = ReferenceManager::Instance();
     GameManager* gm = ReferenceManager::CurrentGameManager();
-    if (!gm) return;
+    if (!refs || !gm) return;
     if (StartPos) gm->SetVehiclePosition(StartPos.Get());
-    gm->ResumeVehicle();
+    // Engine off: the vehicle waits, held in place, for the engine button.
+    gm->StopVehicle();
+    if (EngineStarter* starter = refs->EngineStarter.Get()) {
+        starter->OnEngineStartEvent.AddListener(
+            [] {
+                if (GameManager* g = ReferenceManager::CurrentGameManager()) g->ResumeVehicle();
+            },
+            this);
+    } else {
+        gm->ResumeVehicle();  // no way to start an engine in this scene
+    }
+    if (UIController* hud = refs->UIController.Get()) {
+        hud->ShowObjectivePanel(Objective, ObjectiveDelay);
+        if (Minutes * 60 + Seconds > 0) hud->SetAndStartTimer(Minutes, Seconds);
+    }
     started = true;
     engine::Log::Info("level running: " + gameObject()->name);
 }
@@ -22,5 +39,9 @@ void PlaceholderLevel::Start() {
 using game::PlaceholderLevel;
 
 KERBSIDE_COMPONENT(PlaceholderLevel, "PlaceholderLevel") {
-    type.Field("StartPos", &PlaceholderLevel::StartPos);
+    type.Field("StartPos", &PlaceholderLevel::StartPos)
+        .Field("Objective", &PlaceholderLevel::Objective)
+        .Field("Minutes", &PlaceholderLevel::Minutes)
+        .Field("Seconds", &PlaceholderLevel::Seconds)
+        .Field("ObjectiveDelay", &PlaceholderLevel::ObjectiveDelay);
 }

@@ -3,8 +3,13 @@
 #include "engine/core/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "game/menus/BGMusicController.h"
 
 namespace game {
+
+void MenuPlayButton::Start() {
+    if (BGMusicController* music = BGMusicController::Instance()) music->ChangeMusicClip_Menu();
+}
 
 void MenuPlayButton::OnPlayPressed() {
     engine::GameObject* loading = Loading.Get();

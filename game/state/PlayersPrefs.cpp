@@ -31,6 +31,13 @@ void PlayersPrefs::DebitCash(int cashValue) {
     RefreshCashDisplay();
 }
 
+bool PlayersPrefs::SaveControlScheme(int id) {
+    SV::currentControlid = id;
+    Prefs::SetInt(SV::ControlIdPrefs, id);
+    SV::SteeringWheel = id == 1;
+    return SV::SteeringWheel;
+}
+
 void PlayersPrefs::Start() {
     engine::Application::SetSleepTimeout(engine::Application::kNeverSleep);
     engine::Application::SetTargetFrameRate(TargetFPS);

@@ -18,6 +18,10 @@ public:
     // Both refresh the live cash display; neither clamps the result.
     static void CreditCash(int cashValue);
     static void DebitCash(int cashValue);
+    // The chosen control scheme (0 buttons, 1 wheel) into the run state and
+    // the save; returns whether it is the wheel. The HUD and the settings
+    // panel each switch their own scheme objects after it.
+    static bool SaveControlScheme(int id);
 
     // Writes each default only when its key is missing; never changes a value.
     void MakeAllPrefs();

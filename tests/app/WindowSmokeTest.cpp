@@ -1,6 +1,7 @@
 // Starts the real game window on a private X server, plays from the splash
 // through the menu into the gameplay scene with synthetic clicks, and checks
-// the screenshot the game writes.
+// the screenshots the game writes: the HUD while driving, and the fail panel
+// of a level whose time ran out.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -177,6 +178,91 @@ protected:
         for (engine::GameObject* o = go; o; o = o->transform().parent()) o->SetActive(true);
         return go;
     }
+
+    // A private X server on a free display: it writes the number it took to a pipe.
+    ::testing::AssertionResult StartX() {
+        int fds[2];
+        if (::pipe(fds) != 0) return ::testing::AssertionFailure() << "no pipe";
+        bool started = xvfb_.Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                                    "1280x720x24", "-nolisten", "tcp"},
+                                   {}, data_.path() / "xvfb.log");
+        ::close(fds[1]);
+        std::string display;
+        pollfd pfd{fds[0], POLLIN, 0};
+        auto xEnd = Clock::now() + std::chrono::seconds(15);
+        while (started && display.find('\n') == std::string::npos && Clock::now() < xEnd) {
+            if (::poll(&pfd, 1, 200) > 0) {
+                char buf[32];
+                ssize_t n = ::read(fds[0], buf, sizeof buf);
+                if (n <= 0) break;
+                display.append(buf, static_cast<size_t>(n));
+            }
+        }
+        ::close(fds[0]);
+        if (display.find('\n') == std::string::npos)
+            return ::testing::AssertionFailure()
+                   << "Xvfb did not start: " << ReadFile(data_.path() / "xvfb.log");
+        display_ = ":" + display.substr(0, display.find('\n'));
+        std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
+        // The GL driver's own allocations are not ours to chase (see the stack notes).
+        env_ = {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                "LIBGL_ALWAYS_SOFTWARE=1",
+                "ASAN_OPTIONS=" + asan + (asan.empty() ? "" : ":") + "detect_leaks=0"};
+        return ::testing::AssertionSuccess();
+    }
+
+    // Starts the game as a player does, with a screenshot `after` seconds
+    // into the gameplay scene, and clicks play once the menu is up.
+    ::testing::AssertionResult PlayIntoTheCity(const fs::path& shot, const std::string& after,
+                                               const std::string& tag,
+                                               const std::vector<std::string>& extra = {}) {
+        log_ = data_.path() / ("kerbside-" + tag + ".log");
+        std::vector<std::string> argv = {
+            KERBSIDE_BINARY, "--data-dir",   (data_.path() / ("save-" + tag)).string(),
+            "--width",       "1280",         "--height",
+            "720",           "--screenshot", shot.string(),
+            "--after",       after,          "--after-scene",
+            "GamePlay"};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        if (!game_.Start(argv, env_, log_)) return ::testing::AssertionFailure() << "no fork";
+        if (!WaitForText(log_, "scene: Menu", 25))
+            return ::testing::AssertionFailure() << "no menu\n" << ReadFile(log_);
+        fs::path xlog = data_.path() / "xdotool.log";
+        if (RunTool({"xdotool", "search", "--sync", "--name", "Kerbside"}, env_, xlog) != 0)
+            return ::testing::AssertionFailure() << ReadFile(xlog);
+        wid_ = ReadFile(xlog);
+        wid_ = wid_.substr(0, wid_.find('\n'));
+        // Click play once the menu panel has popped up; again if a click got lost.
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            Click(play_, attempt == 0 ? 900 : 300);
+            if (WaitForText(log_, "scene: GamePlay", 4)) return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure()
+               << "the play button did not lead into the gameplay scene\n"
+               << ReadFile(log_);
+    }
+
+    void Click(const Place& at, int waitMs) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+        RunTool({"xdotool", "mousemove", "--window", wid_, std::to_string(at.X(0.5f)),
+                 std::to_string(at.Y(0.5f)), "click", "1"},
+                env_, data_.path() / "click.log");
+    }
+
+    bool ToolsMissing(std::string* which) {
+        for (const char* tool : {"Xvfb", "xdotool"})
+            if (!OnPath(tool)) {
+                *which = tool;
+                return true;
+            }
+        return false;
+    }
+
+    Child xvfb_, game_;
+    std::string display_, wid_;
+    std::vector<std::string> env_;
+    fs::path log_;
+    Place play_;
 };
 
 struct Rgb {
@@ -233,85 +319,31 @@ TEST_F(WindowSmokeTest, PlaysFromTheSplashThroughTheMenuIntoTheCity) {
         if (!OnPath(tool))
             GTEST_SKIP() << tool << " is not installed (tools/install-deps.sh installs it)";
 
-    // Where the play button and the cash display sit, from the game's own layout.
-    Place play = Layout("Menu", "MenuCanvas/MainPanel/PlayButton");
+    std::string missing;
+    if (ToolsMissing(&missing))
+        GTEST_SKIP() << missing << " is not installed (tools/install-deps.sh installs it)";
+
+    // Where the buttons and panels sit, from the game's own layout.
+    play_ = Layout("Menu", "MenuCanvas/MainPanel/PlayButton");
     Place cash = Layout("GamePlay", "HUD/CashText");
     Place speed = Placed("HUD/SpeedMeterPanel");
-    Place pause = Placed("HUD/PauseButton");
     Place left = Placed("HUD/VehicleControls/ControlType_Buttons/Left");
     Place pedal = Placed("HUD/VehicleControls/Accelerator");
-    Place resume = Placed("HUD/PausePanel/ResumeButton", 60);
+    Place clock = Placed("HUD/TimerPanel");
+    Place ok = Placed("HUD/ObjectivePanel/OkButton", 60);
+    Place start = Placed("HUD/EngineControls/EngineButton");
     engine_.reset();
+    ASSERT_TRUE(StartX());
 
-    // A private X server on a free display: it writes the number it took to a pipe.
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    Child xvfb;
-    ASSERT_TRUE(xvfb.Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                            "1280x720x24", "-nolisten", "tcp"},
-                           {}, data_.path() / "xvfb.log"));
-    ::close(fds[1]);
-    std::string display;
-    pollfd pfd{fds[0], POLLIN, 0};
-    auto xEnd = Clock::now() + std::chrono::seconds(15);
-    while (display.find('\n') == std::string::npos && Clock::now() < xEnd) {
-        if (::poll(&pfd, 1, 200) > 0) {
-            char buf[32];
-            ssize_t n = ::read(fds[0], buf, sizeof buf);
-            if (n <= 0) break;
-            display.append(buf, static_cast<size_t>(n));
-        }
-    }
-    ::close(fds[0]);
-    ASSERT_NE(display.find('\n'), std::string::npos)
-        << "Xvfb did not start: " << ReadFile(data_.path() / "xvfb.log");
-    display = ":" + display.substr(0, display.find('\n'));
-
-    // The game, as a player starts it, plus a screenshot 4 s after the city opened.
+    // The screenshot is taken 7 s after the city opened: by then the objective
+    // was confirmed and the engine started, which hands over the controls.
     fs::path shot = fs::path(KERBSIDE_BINARY).parent_path().parent_path() / "window-smoke.png";
     fs::remove(shot);
-    fs::path log = data_.path() / "kerbside.log";
-    std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
-    // The GL driver's own allocations are not ours to chase (see the stack notes).
-    std::vector<std::string> env = {
-        "DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
-        "LIBGL_ALWAYS_SOFTWARE=1",
-        "ASAN_OPTIONS=" + asan + (asan.empty() ? "" : ":") + "detect_leaks=0"};
-    Child game;
-    ASSERT_TRUE(game.Start({KERBSIDE_BINARY, "--data-dir", (data_.path() / "save").string(),
-                            "--width", "1280", "--height", "720", "--screenshot", shot.string(),
-                            "--after", "4", "--after-scene", "GamePlay"},
-                           env, log));
-    ASSERT_TRUE(WaitForText(log, "scene: Menu", 25)) << ReadFile(log);
-
-    // Click play once the menu panel has popped up; again if a click got lost.
-    fs::path xlog = data_.path() / "xdotool.log";
-    ASSERT_EQ(RunTool({"xdotool", "search", "--sync", "--name", "Kerbside"}, {"DISPLAY=" + display},
-                      xlog),
-              0)
-        << ReadFile(xlog);
-    std::string wid = ReadFile(xlog);
-    wid = wid.substr(0, wid.find('\n'));
-    bool inCity = false;
-    for (int attempt = 0; attempt < 5 && !inCity; ++attempt) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(attempt == 0 ? 900 : 300));
-        RunTool({"xdotool", "mousemove", "--window", wid, std::to_string(play.X(0.5f)),
-                 std::to_string(play.Y(0.5f)), "click", "1"},
-                {"DISPLAY=" + display}, data_.path() / "click.log");
-        inCity = WaitForText(log, "scene: GamePlay", 4);
-    }
-    ASSERT_TRUE(inCity) << "the play button did not lead into the gameplay scene\n"
-                        << ReadFile(log);
-    // The driving controls stay hidden until a panel hands them over: pausing
-    // and resuming is one such hand-over, so the screenshot shows them.
-    auto click = [&](const Place& at, int waitMs) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
-        RunTool({"xdotool", "mousemove", "--window", wid, std::to_string(at.X(0.5f)),
-                 std::to_string(at.Y(0.5f)), "click", "1"},
-                {"DISPLAY=" + display}, data_.path() / "click.log");
-    };
-    click(pause, 900);
-    click(resume, 700);
+    ASSERT_TRUE(PlayIntoTheCity(shot, "7", "play"));
+    Click(ok, 1500);
+    Click(start, 900);
+    fs::path& log = log_;
+    Child& game = game_;
     ASSERT_TRUE(WaitForText(log, "screenshot: ", 25)) << ReadFile(log);
     EXPECT_EQ(game.Wait(15), 0) << ReadFile(log);
 
@@ -323,9 +355,9 @@ TEST_F(WindowSmokeTest, PlaysFromTheSplashThroughTheMenuIntoTheCity) {
     ASSERT_TRUE(
         es.Start({KERBSIDE_BINARY, "--gles", "--data-dir", (data_.path() / "save-es").string(),
                   "--screenshot", esShot.string(), "--after", "0.5"},
-                 env, esLog));
+                 env_, esLog));
     EXPECT_EQ(es.Wait(30), 0) << ReadFile(esLog);
-    xvfb.Stop();
+    xvfb_.Stop();
     std::string esError;
     auto esTexture = engine::Texture::Load(esShot.string(), "es", &esError);
     ASSERT_TRUE(esTexture) << esError << "\n" << ReadFile(esLog);
@@ -342,7 +374,8 @@ TEST_F(WindowSmokeTest, PlaysFromTheSplashThroughTheMenuIntoTheCity) {
     Picture pic(texture);
     EXPECT_GT(pic.DistinctColours(), 40u) << "a blank or flat screenshot";
     // Sky above the road ahead, asphalt along the bottom of the picture.
-    double sky = pic.Share(560, 0, 720, 40, [](Rgb c) { return c.b > c.r + 15 && c.b > 150; });
+    // (just under the clock, which now runs at the top middle).
+    double sky = pic.Share(600, 95, 680, 130, [](Rgb c) { return c.b > c.r + 15 && c.b > 150; });
     EXPECT_GT(sky, 0.6) << "no sky at the top";
     double road = pic.Share(0, 560, kWidth, kHeight, [](Rgb c) {
         return std::abs(c.r - c.g) < 12 && std::abs(c.g - c.b) < 16 && c.r > 45 && c.r < 125;
@@ -362,7 +395,9 @@ TEST_F(WindowSmokeTest, PlaysFromTheSplashThroughTheMenuIntoTheCity) {
     double reading = pic.Share(speed.X(0), speed.Y(0.6f), speed.X(1), speed.Y(0),
                                [](Rgb c) { return c.r > 180 && c.g > 140 && c.b < 110; });
     EXPECT_GT(reading, 0.01) << "no speed reading in the gauge";
-    // After the resume: the blue steering button bottom left with its white
+    // The level's clock top middle, counting down from 03:00.
+    EXPECT_TRUE(Near(pic.At(clock.X(0.05f), clock.Y(0.5f)), kGlass, 30)) << "no clock";
+    // After the engine start: the blue steering button bottom left with its white
     // arrow, the green accelerator bottom right.
     EXPECT_TRUE(Near(pic.At(left.X(0.12f), left.Y(0.5f)), kSteerBlue, 30))
         << "no steering button where the layout puts it";
@@ -371,6 +406,56 @@ TEST_F(WindowSmokeTest, PlaysFromTheSplashThroughTheMenuIntoTheCity) {
     EXPECT_GT(arrow, 0.01) << "no arrow on the steering button";
     EXPECT_TRUE(Near(pic.At(pedal.X(0.5f), pedal.Y(0.12f)), kPedalGreen, 35))
         << "no accelerator where the layout puts it";
+}
+
+// A level whose time runs out ends on the fail panel with its reason and the
+// normal buttons. The game runs on a copy of its data where the stand-in
+// career level allows two seconds.
+TEST_F(WindowSmokeTest, ShowsTheFailPanelWhenTheTimeRunsOut) {
+    std::string missing;
+    if (ToolsMissing(&missing))
+        GTEST_SKIP() << missing << " is not installed (tools/install-deps.sh installs it)";
+    play_ = Layout("Menu", "MenuCanvas/MainPanel/PlayButton");
+    Layout("GamePlay", "HUD/FailPanel");
+    // Shown and left to finish popping up, so the rectangles are the final ones.
+    Place panel = Placed("HUD/FailPanel", 60);
+    Place reason = Placed("HUD/FailPanel/FailReason_OutOfTime");
+    Place restart = Placed("HUD/FailPanel/Normal_FailBtns/RestartButton");
+    engine_.reset();
+
+    fs::path assets = data_.path() / "assets";
+    fs::copy(KERBSIDE_ASSET_DIR, assets, fs::copy_options::recursive);
+    fs::path level = assets / "templates" / "levels" / "CareerLevel.json";
+    std::string text = ReadFile(level);
+    size_t at = text.find("\"Minutes\": 3, \"Seconds\": 0");
+    ASSERT_NE(at, std::string::npos) << "the career stand-in no longer has a 3:00 limit";
+    text.replace(at, std::string("\"Minutes\": 3, \"Seconds\": 0").size(),
+                 "\"Minutes\": 0, \"Seconds\": 2");
+    std::ofstream(level) << text;
+
+    ASSERT_TRUE(StartX());
+    fs::path shot = fs::path(KERBSIDE_BINARY).parent_path().parent_path() / "window-fail.png";
+    fs::remove(shot);
+    ASSERT_TRUE(PlayIntoTheCity(shot, "6", "fail", {"--assets", assets.string()}));
+    ASSERT_TRUE(WaitForText(log_, "screenshot: ", 30)) << ReadFile(log_);
+    EXPECT_EQ(game_.Wait(15), 0) << ReadFile(log_);
+    xvfb_.Stop();
+
+    std::string error;
+    auto texture = engine::Texture::Load(shot.string(), "fail", &error);
+    ASSERT_TRUE(texture) << error;
+    Picture pic(texture);
+    // The cream panel in the middle of the screen, over the city.
+    double cream = pic.Share(panel.X(0.05f), panel.Y(0.95f), panel.X(0.95f), panel.Y(0.05f),
+                             [](Rgb c) { return c.r > 225 && c.g > 220 && c.b > 210; });
+    EXPECT_GT(cream, 0.4) << "no fail panel";
+    // Its reason line (red text on the cream) and the yellow restart button.
+    double ink = pic.Share(reason.X(0), reason.Y(1), reason.X(1), reason.Y(0),
+                           [](Rgb c) { return c.r > 150 && c.g < 130 && c.b < 110; });
+    EXPECT_GT(ink, 0.01) << "no reason on the fail panel";
+    EXPECT_TRUE(Near(pic.At(restart.X(0.1f), restart.Y(0.5f)), Rgb{0xf4, 0xbf, 0x2f}, 30))
+        << "no restart button";
+    EXPECT_NE(ReadFile(log_).find("level running: CareerLevel"), std::string::npos);
 }
 
 // Every label of the HUD fits its box, on the reference window and on a wide phone.

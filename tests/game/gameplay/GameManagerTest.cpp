@@ -347,6 +347,8 @@ namespace {
 
 TEST_F(GameManagerTest, TheSceneTimerRunningOutFailsTheLevel) {
     LoadGamePlay(0);
+    // The stand-in level would start its own, longer clock.
+    gm().CurrentLevel->SetActive(false);
     auto* refs = game::ReferenceManager::Instance();
     game::Timer* timer = refs->Timer.Get();
     ASSERT_NE(timer, nullptr);

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/object/GameObject.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
+#include "game/audio/AudioController.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/ReferenceManager.h"
+#include "game/menus/BGMusicController.h"
 #include "game/menus/Loading.h"
+#include "game/settings/SettingsController.h"
 #include "game/state/StaticVariables.h"
 #include "sdk/analytics/ProgressionAnalyticsSdk.h"
 #include "support/GameFixture.h"
@@ -43,6 +47,9 @@ protected:
         hud->Normal_FailBtns = Panel("Normal", false);
         hud->TrialLevelAward_FailBtns = Panel("Trial", false);
         hud->FailReason_HurdleHit = Panel("HurdleHit", false);
+        // These tests drive the HUD themselves: the stand-in level stays off
+        // so it shows no objective or clock of its own.
+        game::ReferenceManager::CurrentGameManager()->CurrentLevel->SetActive(false);
         Frames(1);  // the HUD starts
     }
     GameObject* Panel(const std::string& name, bool active = true) {
@@ -132,6 +139,34 @@ TEST_F(UIControllerTest, ObjectivePanelAppearsAfterItsDelayAndOkRestoresControls
     EXPECT_TRUE(hud->once);
 }
 
+// The music fades out on the first OK of a level only, through the pause
+// menu's settings panel, and the crowd cheers at the complete panel.
+TEST_F(UIControllerTest, FirstObjectiveOkFadesTheMusicAndCompletionCheers) {
+    GameObject* musicObject = GameObject::Create("Music");
+    auto* source = musicObject->AddComponent<engine::AudioSource>();
+    auto* music = musicObject->AddComponent<game::BGMusicController>();
+    Build(0);
+    ASSERT_NE(game::ReferenceManager::Instance()->SettingsController.Get(), nullptr);
+    source->SetVolume(0.25f);
+    hud->ObjectivePanelOkPressed();
+    Seconds(0.6f);
+    EXPECT_FLOAT_EQ(source->volume(), 0.0f);
+    music->SetMusicVolume(0.25f);
+    hud->ObjectivePanelOkPressed();
+    Seconds(0.6f);
+    EXPECT_FLOAT_EQ(source->volume(), 0.25f) << "a later OK must not fade again";
+
+    game::AudioController* audio = game::ReferenceManager::Instance()->AudioController.Get();
+    ASSERT_NE(audio, nullptr);
+    ASSERT_NE(audio->ASourceSFX.Get(), nullptr);
+    EXPECT_FALSE(audio->ASourceSFX->isPlaying());
+    hud->ShowLevelCompletePanel("Well driven");
+    EXPECT_TRUE(audio->ASourceSFX->isPlaying());
+    // Leaving the level silences the effects.
+    hud->RestartScene();
+    EXPECT_FALSE(audio->ASourceSFX->isPlaying());
+}
+
 TEST_F(UIControllerTest, LevelTextsByMode) {
     struct Case {
         int mode;
@@ -186,9 +221,19 @@ TEST_F(UIControllerTest, CompleteUnlocksAndShowsThePanel) {
 
 TEST_F(UIControllerTest, PauseStopsTimeAndResumeRestartsIt) {
     Build(0);
+    // The pause menu's settings show what is saved now, not what they showed
+    // the last time (their own first run already read the save once).
+    hud->PausePressed();
+    hud->ResumePressed();
+    engine::Prefs::SetFloat(StaticVariables::MusicVolPrefs, 0.5f);
     hud->PausePressed();
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
     EXPECT_TRUE(hud->PausePanel->activeSelf());
+    game::SettingsController* settings =
+        game::ReferenceManager::Instance()->SettingsController.Get();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_NE(settings->MusicSlider.Get(), nullptr);
+    EXPECT_FLOAT_EQ(settings->MusicSlider->value(), 0.5f);
     EXPECT_FALSE(game::ReferenceManager::Instance()->MainCam->enabled());
     hud->ResumePressed();
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);

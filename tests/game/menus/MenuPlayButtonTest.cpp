@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/input/InputSystem.h"
 #include "engine/object/GameObject.h"
 #include "engine/platform/FrameDriver.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/RectTransform.h"
+#include "game/menus/BGMusicController.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -53,6 +55,21 @@ TEST_F(UIMenuPlayButtonTest, WithoutALoadingScreenAPressLeavesTheMenuAlone) {
     b->OnPlayPressed();
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_TRUE(loading->activeSelf());
+}
+
+// From the splash into the menu, the music object that came with the splash
+// plays the menu track.
+TEST_F(UIMenuPlayButtonTest, TheMenuStartsTheMenuTrack) {
+    Load("Splash");
+    for (int k = 0; k < 60 * 10 && engine::SceneManager::ActiveSceneName() != "Menu"; ++k)
+        Frames(1);
+    ASSERT_EQ(engine::SceneManager::ActiveSceneName(), "Menu");
+    Frames(2);
+    game::BGMusicController* music = game::BGMusicController::Instance();
+    ASSERT_NE(music, nullptr);
+    ASSERT_NE(music->MusicSource(), nullptr);
+    EXPECT_EQ(music->MusicSource()->clip.name(), music->MenuClip.name());
+    EXPECT_TRUE(music->MusicSource()->isPlaying());
 }
 
 }  // namespace

@@ -1,0 +1,78 @@
+#include "game/levels/PlaceholderLevel.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/object/GameObject.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/ReferenceManager.h"
+#include "game/gameplay/Timer.h"
+#include "game/gameplay/UIController.h"
+#include "game/state/StaticVariables.h"
+#include "game/vehicle/EngineStarter.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+using game::StaticVariables;
+
+class PlaceholderLevelTest : public testing_support::GameFixture {
+protected:
+    game::PlaceholderLevel* Level() {
+        game::GameManager* gm = game::ReferenceManager::CurrentGameManager();
+        return gm && gm->CurrentLevel ? gm->CurrentLevel->GetComponent<game::PlaceholderLevel>()
+                                      : nullptr;
+    }
+    game::UIController* Hud() { return game::ReferenceManager::Instance()->UIController.Get(); }
+};
+
+// The whole way from the start of a level to the fail panel, with nothing
+// but the clock: the countdown's end reaches the orchestrator's time-out.
+TEST_F(PlaceholderLevelTest, ARunOutClockEndsOnTheFailPanel) {
+    LoadGamePlay(0);
+    game::PlaceholderLevel* level = Level();
+    ASSERT_NE(level, nullptr);
+    level->Minutes = 0;
+    level->Seconds = 2;
+    Seconds(0.3f);
+    game::UIController* hud = Hud();
+    EXPECT_TRUE(hud->TimerPanel->activeSelf());
+    EXPECT_FALSE(hud->FailPanel->activeSelf());
+    // initialWait, two seconds of countdown, then half a second to the panel.
+    Seconds(4.0f);
+    EXPECT_TRUE(hud->FailReason_OutOfTime->activeSelf());
+    EXPECT_TRUE(hud->FailPanel->activeInHierarchy());
+    EXPECT_TRUE(hud->Normal_FailBtns->activeSelf());
+    EXPECT_FALSE(hud->FailReason_OutOfFuel->activeSelf());
+}
+
+TEST_F(PlaceholderLevelTest, ObjectiveThenEngineStartHandsTheVehicleOver) {
+    LoadGamePlay(0);
+    Frames(1);
+    game::UIController* hud = Hud();
+    game::GameManager* gm = game::ReferenceManager::CurrentGameManager();
+    // Engine off: held in place, controls hidden, the objective a moment later.
+    EXPECT_TRUE(gm->CurrentVehicle_RB->isKinematic());
+    EXPECT_FALSE(hud->ObjectivePanel->activeSelf());
+    Seconds(0.6f);
+    EXPECT_TRUE(hud->ObjectivePanel->activeSelf());
+    EXPECT_EQ(hud->ObjectiveText->text, Level()->Objective);
+    hud->ObjectivePanelOkPressed();
+    EXPECT_TRUE(hud->EngineControls->activeSelf());
+    EXPECT_FALSE(hud->VehicleControls->activeSelf());
+    game::EngineStarter* starter = game::ReferenceManager::Instance()->EngineStarter.Get();
+    ASSERT_NE(starter, nullptr) << "the gameplay scene has no engine starter";
+    starter->OnEngineStart();
+    Frames(2);
+    EXPECT_TRUE(StaticVariables::isEngineStarted);
+    EXPECT_TRUE(hud->VehicleControls->activeSelf());
+    EXPECT_FALSE(gm->CurrentVehicle_RB->isKinematic());
+}
+
+TEST_F(PlaceholderLevelTest, FreeDrivingHasNoClock) {
+    LoadGamePlay(2);
+    Seconds(1.0f);
+    EXPECT_FALSE(Hud()->TimerPanel->activeSelf());
+}
+
+}  // namespace

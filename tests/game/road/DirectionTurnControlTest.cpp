@@ -1,0 +1,110 @@
+#include "game/road/DirectionTurnControl.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/object/GameObject.h"
+#include "support/CoreFixture.h"
+
+namespace {
+
+using engine::GameObject;
+using Control = game::DirectionTurnControl;
+
+class DirectionTurnControlTest : public coretest::CoreFixture {
+protected:
+    // A marker with all eight arrows, each with a sprite child.
+    void Build() {
+        eng();
+        marker = GameObject::Create("Marker");
+        control = marker->AddComponent<Control>();
+        for (auto& a : arrows) {
+            GameObject* arrow = GameObject::Create(a.name, marker);
+            GameObject::Create("Sprite", arrow);
+            control->*a.field = arrow;
+        }
+    }
+    struct Arrow {
+        const char* name;
+        Control::ObjectRef Control::*field;
+        void (Control::*set)();
+    };
+    static constexpr Arrow arrows[] = {
+        {"Up", &Control::Up, &Control::SetArrowTo_Up},
+        {"Down", &Control::Down, &Control::SetArrowTo_Down},
+        {"Right", &Control::Right, &Control::SetArrowTo_Right},
+        {"Left", &Control::Left, &Control::SetArrowTo_Left},
+        {"UpRight", &Control::UpRight, &Control::SetArrowTo_UpRight},
+        {"UpLeft", &Control::UpLeft, &Control::SetArrowTo_UpLeft},
+        {"DownRight", &Control::DownRight, &Control::SetArrowTo_DownRight},
+        {"DownLeft", &Control::DownLeft, &Control::SetArrowTo_DownLeft},
+    };
+    GameObject* Of(const Arrow& a) const { return (control->*a.field).Get(); }
+    GameObject* marker = nullptr;
+    Control* control = nullptr;
+};
+
+TEST_F(DirectionTurnControlTest, EachDirectionShowsItsArrowAloneAndNamesTheMarker) {
+    Build();
+    for (const auto& chosen : arrows) {
+        SCOPED_TRACE(chosen.name);
+        (control->*chosen.set)();
+        EXPECT_EQ(marker->name, std::string("DirectionTurn-") + chosen.name);
+        for (const auto& a : arrows) EXPECT_EQ(Of(a)->activeSelf(), &a == &chosen) << a.name;
+    }
+}
+
+TEST_F(DirectionTurnControlTest, MissingArrowsAreSkipped) {
+    Build();
+    control->Up = nullptr;
+    control->Left = nullptr;
+    control->SetArrowTo_Up();  // its own arrow is missing: all others off, still renamed
+    EXPECT_EQ(marker->name, "DirectionTurn-Up");
+    for (const auto& a : arrows) {
+        GameObject* g = Of(a);
+        if (g) {
+            EXPECT_FALSE(g->activeSelf()) << a.name;
+        }
+    }
+    control->DeactivateArrowSprite();
+    control->DestroyAllInActive();
+    // Only the six present arrows went; the two unreferenced objects stay.
+    ASSERT_EQ(marker->transform().children().size(), 2u);
+    EXPECT_EQ(marker->transform().children()[0]->name, "Up");
+    EXPECT_EQ(marker->transform().children()[1]->name, "Left");
+}
+
+TEST_F(DirectionTurnControlTest, SpritesOfEveryArrowTurnOnAndOff) {
+    Build();
+    GameObject* bare = GameObject::Create("Bare", marker);  // an arrow without a sprite
+    control->DownLeft = bare;
+    for (bool on : {false, true}) {
+        on ? control->ActivateArrowSprite() : control->DeactivateArrowSprite();
+        for (const auto& a : arrows) {
+            GameObject* g = Of(a);
+            if (g == bare) {
+                EXPECT_TRUE(g->activeSelf());
+                continue;
+            }
+            EXPECT_EQ(g->transform().children().front()->activeSelf(), on) << a.name;
+            EXPECT_TRUE(g->activeSelf()) << a.name;
+        }
+    }
+}
+
+TEST_F(DirectionTurnControlTest, DestroyingTheInactiveLeavesOnlyTheChosenArrow) {
+    Build();
+    control->SetArrowTo_DownRight();
+    control->DestroyAllInActive();
+    // At once, not at the end of the frame.
+    ASSERT_EQ(marker->transform().children().size(), 1u);
+    EXPECT_EQ(marker->transform().children().front()->name, "DownRight");
+    for (const auto& a : arrows)
+        EXPECT_EQ(Of(a) != nullptr, std::string(a.name) == "DownRight") << a.name;
+    // Later calls find nothing to act on and leave the chosen arrow alone.
+    control->SetArrowTo_Up();
+    EXPECT_FALSE(control->DownRight->activeSelf());
+    control->DestroyAllInActive();
+    EXPECT_TRUE(marker->transform().children().empty());
+}
+
+}  // namespace
