@@ -14,6 +14,7 @@
 #include "game/menus/Loading.h"
 #include "game/settings/SettingsController.h"
 #include "game/state/StaticVariables.h"
+#include "packages/ui/UIAnimation.h"
 #include "sdk/analytics/ProgressionAnalyticsSdk.h"
 #include "support/GameFixture.h"
 
@@ -94,6 +95,35 @@ TEST_F(UIControllerTest, CountersShowTwoDigitValues) {
     StaticVariables::TotalCoins = 20;
     hud->UpdateCoinsCounter();
     EXPECT_EQ(hud->CoinCounterTxt->text, "07 / 20");
+}
+
+// In the real HUD every counter update replays the panel's appear animation.
+TEST_F(UIControllerTest, CounterUpdatesReplayTheAppearAnimation) {
+    LoadGamePlay(0);
+    Frames(1);
+    hud = game::ReferenceManager::Instance()->UIController.Get();
+    struct Case {
+        const char* name;
+        void (game::UIController::*update)();
+        GameObject* animated;
+    } cases[] = {
+        {"hits", &game::UIController::UpdateHitCounter, hud->HitCounterPanel.Get()},
+        {"damage", &game::UIController::UpdateDamageCounter, hud->DamagePanel.Get()},
+        {"check points", &game::UIController::UpdateCheckPointCounter, hud->CheckPointPanel.Get()},
+        {"coins", &game::UIController::UpdateCoinsCounter,
+         hud->CoinCounterTxt ? hud->CoinCounterTxt->gameObject() : nullptr},
+    };
+    if (GameObject* coins = hud->CoinsCounterPanel.Get()) coins->SetActive(true);
+    for (const Case& c : cases) {
+        ASSERT_NE(c.animated, nullptr) << c.name;
+        auto* anim = c.animated->GetComponent<packages::UIAnimation>();
+        ASSERT_NE(anim, nullptr) << c.name << " has no appear animation";
+        (hud->*c.update)();
+        Seconds(1.0f);
+        EXPECT_FALSE(anim->isPlaying()) << c.name;
+        (hud->*c.update)();
+        EXPECT_TRUE(anim->isPlaying()) << c.name << ": the update did not replay it";
+    }
 }
 
 TEST_F(UIControllerTest, CoinCounterOnlyCountsInCareer) {
