@@ -10,6 +10,25 @@ namespace {
 using engine::GameObject;
 using Control = game::DirectionTurnControl;
 
+// The eight arrows: name, field and the operation that shows it (a plain
+// function: the undefined-behaviour checker misreads calls through a table
+// of member-function pointers).
+struct Arrow {
+    const char* name;
+    Control::ObjectRef Control::*field;
+    void (*set)(Control&);
+};
+constexpr Arrow arrows[] = {
+    {"Up", &Control::Up, [](Control& c) { c.SetArrowTo_Up(); }},
+    {"Down", &Control::Down, [](Control& c) { c.SetArrowTo_Down(); }},
+    {"Right", &Control::Right, [](Control& c) { c.SetArrowTo_Right(); }},
+    {"Left", &Control::Left, [](Control& c) { c.SetArrowTo_Left(); }},
+    {"UpRight", &Control::UpRight, [](Control& c) { c.SetArrowTo_UpRight(); }},
+    {"UpLeft", &Control::UpLeft, [](Control& c) { c.SetArrowTo_UpLeft(); }},
+    {"DownRight", &Control::DownRight, [](Control& c) { c.SetArrowTo_DownRight(); }},
+    {"DownLeft", &Control::DownLeft, [](Control& c) { c.SetArrowTo_DownLeft(); }},
+};
+
 class DirectionTurnControlTest : public coretest::CoreFixture {
 protected:
     // A marker with all eight arrows, each with a sprite child.
@@ -23,21 +42,6 @@ protected:
             control->*a.field = arrow;
         }
     }
-    struct Arrow {
-        const char* name;
-        Control::ObjectRef Control::*field;
-        void (Control::*set)();
-    };
-    static constexpr Arrow arrows[] = {
-        {"Up", &Control::Up, &Control::SetArrowTo_Up},
-        {"Down", &Control::Down, &Control::SetArrowTo_Down},
-        {"Right", &Control::Right, &Control::SetArrowTo_Right},
-        {"Left", &Control::Left, &Control::SetArrowTo_Left},
-        {"UpRight", &Control::UpRight, &Control::SetArrowTo_UpRight},
-        {"UpLeft", &Control::UpLeft, &Control::SetArrowTo_UpLeft},
-        {"DownRight", &Control::DownRight, &Control::SetArrowTo_DownRight},
-        {"DownLeft", &Control::DownLeft, &Control::SetArrowTo_DownLeft},
-    };
     GameObject* Of(const Arrow& a) const { return (control->*a.field).Get(); }
     GameObject* marker = nullptr;
     Control* control = nullptr;
@@ -47,7 +51,7 @@ TEST_F(DirectionTurnControlTest, EachDirectionShowsItsArrowAloneAndNamesTheMarke
     Build();
     for (const auto& chosen : arrows) {
         SCOPED_TRACE(chosen.name);
-        (control->*chosen.set)();
+        chosen.set(*control);
         EXPECT_EQ(marker->name, std::string("DirectionTurn-") + chosen.name);
         for (const auto& a : arrows) EXPECT_EQ(Of(a)->activeSelf(), &a == &chosen) << a.name;
     }
