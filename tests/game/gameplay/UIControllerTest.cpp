@@ -102,15 +102,18 @@ TEST_F(UIControllerTest, CounterUpdatesReplayTheAppearAnimation) {
     LoadGamePlay(0);
     Frames(1);
     hud = game::ReferenceManager::Instance()->UIController.Get();
+    // Plain functions, not member pointers: the undefined-behaviour checker
+    // misreads calls through a table of member-function pointers.
     struct Case {
         const char* name;
-        void (game::UIController::*update)();
+        void (*update)(game::UIController&);
         GameObject* animated;
     } cases[] = {
-        {"hits", &game::UIController::UpdateHitCounter, hud->HitCounterPanel.Get()},
-        {"damage", &game::UIController::UpdateDamageCounter, hud->DamagePanel.Get()},
-        {"check points", &game::UIController::UpdateCheckPointCounter, hud->CheckPointPanel.Get()},
-        {"coins", &game::UIController::UpdateCoinsCounter,
+        {"hits", [](game::UIController& h) { h.UpdateHitCounter(); }, hud->HitCounterPanel.Get()},
+        {"damage", [](game::UIController& h) { h.UpdateDamageCounter(); }, hud->DamagePanel.Get()},
+        {"check points", [](game::UIController& h) { h.UpdateCheckPointCounter(); },
+         hud->CheckPointPanel.Get()},
+        {"coins", [](game::UIController& h) { h.UpdateCoinsCounter(); },
          hud->CoinCounterTxt ? hud->CoinCounterTxt->gameObject() : nullptr},
     };
     if (GameObject* coins = hud->CoinsCounterPanel.Get()) coins->SetActive(true);
@@ -118,10 +121,10 @@ TEST_F(UIControllerTest, CounterUpdatesReplayTheAppearAnimation) {
         ASSERT_NE(c.animated, nullptr) << c.name;
         auto* anim = c.animated->GetComponent<packages::UIAnimation>();
         ASSERT_NE(anim, nullptr) << c.name << " has no appear animation";
-        (hud->*c.update)();
+        c.update(*hud);
         Seconds(1.0f);
         EXPECT_FALSE(anim->isPlaying()) << c.name;
-        (hud->*c.update)();
+        c.update(*hud);
         EXPECT_TRUE(anim->isPlaying()) << c.name << ": the update did not replay it";
     }
 }
