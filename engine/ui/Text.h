@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/object/Ref.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextLayout.h"
 
@@ -46,6 +47,12 @@ public:
     std::vector<std::string> BreakLines(float width, int size) const;
     TextLayout::Style style() const;
 };
+
+// Writes `value` into a referenced text; a text that is not set (or gone) is
+// skipped, as scenes may leave optional texts out.
+inline void SetTextIfAlive(const Ref<Text>& t, const std::string& value) {
+    if (Text* text = t.Get()) text->text = value;
+}
 
 template <>
 struct FieldCodec<TextAnchor> {

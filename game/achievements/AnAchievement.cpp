@@ -10,12 +10,6 @@ namespace game {
 
 using SV = StaticVariables;
 
-namespace {
-void SetText(const engine::Ref<engine::Text>& t, const std::string& value) {
-    if (engine::Text* text = t.Get()) text->text = value;
-}
-}  // namespace
-
 bool AnAchievement::IsEarned() const {
     return engine::Prefs::GetInt(SV::Key(SV::AchievementPrefs, Pref_Index)) == 1;
 }
@@ -32,10 +26,10 @@ void AnAchievement::SetShine(bool on) {
 }
 
 void AnAchievement::ShowState() {
-    SetText(SrNoTxt, std::to_string(Sr_No));
-    SetText(TitleTxt, Title);
-    SetText(Sub_TitleTxt, Sub_Title);
-    SetText(RewardValueTxt, std::to_string(RewardValue));
+    engine::SetTextIfAlive(SrNoTxt, std::to_string(Sr_No));
+    engine::SetTextIfAlive(TitleTxt, Title);
+    engine::SetTextIfAlive(Sub_TitleTxt, Sub_Title);
+    engine::SetTextIfAlive(RewardValueTxt, std::to_string(RewardValue));
 
     engine::Button* button = ClaimBtn.Get();
     if (!IsEarned()) {

@@ -9,6 +9,7 @@
 #include "game/gameplay/Timer.h"
 #include "game/gameplay/UIController.h"
 #include "game/menus/SkinController.h"
+#include "game/results/LevelCompleteController.h"
 #include "game/settings/SettingsController.h"
 #include "game/state/StaticVariables.h"
 #include "game/vehicle/EngineStarter.h"

@@ -17,6 +17,7 @@ class Timer;
 class AudioController;
 class SettingsController;
 class EngineStarter;
+class LevelCompleteController;
 
 // The gameplay scene's registry: every gameplay component finds the others
 // here. It is made before every other gameplay component (lowest execution
@@ -37,8 +38,8 @@ public:
     engine::Ref<game::AudioController> AudioController;
     engine::Ref<game::SettingsController> SettingsController;
     engine::Ref<game::EngineStarter> EngineStarter;
+    engine::Ref<game::LevelCompleteController> LevelCompleteController;
     // Controllers whose classes come with their own systems; typed loosely until then.
-    engine::Ref<engine::Component> LevelCompleteController;
     engine::Ref<engine::Component> SpeedMeterController;
     engine::Ref<engine::Component> MilesDrivenMeter;
     engine::Ref<engine::Component> FuelController;

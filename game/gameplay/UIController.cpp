@@ -30,9 +30,6 @@ namespace game {
 using SV = StaticVariables;
 
 namespace {
-void SetText(const engine::Ref<engine::Text>& t, const std::string& value) {
-    if (engine::Text* text = t.Get()) text->text = value;
-}
 // Off and on again: the panel's appear animation plays once more.
 void Replay(const engine::Ref<engine::GameObject>& o) {
     engine::SetActiveIfAlive(o, false);
@@ -68,21 +65,21 @@ void UIController::Start() {
 // ---- counters -------------------------------------------------------------
 
 void UIController::UpdateHitCounter() {
-    SetText(HitCounterTxt,
-            ToDualDigit(SV::CurrentHits) + " / " + ToDualDigit(SV::TotalHitsAllowed));
+    engine::SetTextIfAlive(
+        HitCounterTxt, ToDualDigit(SV::CurrentHits) + " / " + ToDualDigit(SV::TotalHitsAllowed));
     Replay(HitCounterPanel);
 }
 
 void UIController::UpdateDamageCounter() {
-    SetText(DamageTxt, ToDualDigit(SV::CurrentHits * 10) + " %");
+    engine::SetTextIfAlive(DamageTxt, ToDualDigit(SV::CurrentHits * 10) + " %");
     if (engine::Image* img = DamageImg.Get())
         img->fillAmount = static_cast<float>(SV::CurrentHits) / 10.0f;
     Replay(DamagePanel);
 }
 
 void UIController::UpdateCheckPointCounter() {
-    SetText(CheckPointTxt,
-            ToDualDigit(SV::currentCheckPoints) + " / " + ToDualDigit(SV::totalCheckPoints));
+    engine::SetTextIfAlive(CheckPointTxt, ToDualDigit(SV::currentCheckPoints) + " / " +
+                                              ToDualDigit(SV::totalCheckPoints));
     Replay(CheckPointPanel);
 }
 
@@ -96,12 +93,13 @@ void UIController::UpdateCoinsCounter() {
 }
 
 void UIController::UpdateSpeedMeter(float currentSpeed) {
-    SetText(SpeedMeterTxt,
-            std::to_string(static_cast<int>(std::floor(DisplayMultiplyFactor * currentSpeed))));
+    engine::SetTextIfAlive(
+        SpeedMeterTxt,
+        std::to_string(static_cast<int>(std::floor(DisplayMultiplyFactor * currentSpeed))));
 }
 
 void UIController::ShowParkingLevelTitlePanel() {
-    SetText(ParkingLevelTitleText, "LEVEL " + ToDualDigit(SV::LevelID + 1));
+    engine::SetTextIfAlive(ParkingLevelTitleText, "LEVEL " + ToDualDigit(SV::LevelID + 1));
     engine::SetActiveIfAlive(ParkingLevelTitlePanel, true);
 }
 
@@ -149,7 +147,7 @@ void UIController::ToggleControl() {
 
 void UIController::ShowObjectivePanel(const std::string& objInst, float panelShowDelay) {
     SetControls(false);
-    SetText(ObjectiveText, objInst);
+    engine::SetTextIfAlive(ObjectiveText, objInst);
     SetObjLvlTexts();
     Invoke("ShowObjPanel", panelShowDelay);
 }
@@ -158,10 +156,10 @@ void UIController::ShowObjectivePanel(const std::string& objInst, const std::str
                                       const std::string& objstar2, const std::string& objstar3,
                                       float panelShowDelay) {
     SetControls(false);
-    SetText(ObjectiveText, objInst);
-    SetText(ObjStar_1_Text, objstar1);
-    SetText(ObjStar_2_Text, objstar2);
-    SetText(ObjStar_3_Text, objstar3);
+    engine::SetTextIfAlive(ObjectiveText, objInst);
+    engine::SetTextIfAlive(ObjStar_1_Text, objstar1);
+    engine::SetTextIfAlive(ObjStar_2_Text, objstar2);
+    engine::SetTextIfAlive(ObjStar_3_Text, objstar3);
     SetObjLvlTexts();
     Invoke("ShowObjPanel", panelShowDelay);
 }
@@ -175,13 +173,13 @@ void UIController::SetObjLvlTexts() {
         case Modes::Career:
         case Modes::Parking:
         case Modes::Delivery:
-            SetText(ObjPanelLvlNoText, "LEVEL " + ToDualDigit(SV::LevelID + 1));
+            engine::SetTextIfAlive(ObjPanelLvlNoText, "LEVEL " + ToDualDigit(SV::LevelID + 1));
             break;
         case Modes::Free:
-            SetText(ObjPanelLvlNoText, "FREE MODE");
+            engine::SetTextIfAlive(ObjPanelLvlNoText, "FREE MODE");
             break;
         case Modes::OpenWorld:
-            SetText(ObjPanelLvlNoText, "OPEN WORLD");
+            engine::SetTextIfAlive(ObjPanelLvlNoText, "OPEN WORLD");
             break;
     }
 }
@@ -258,7 +256,7 @@ void UIController::ShowFailPanel() {
 }
 
 void UIController::ShowLevelCompletePanel(const std::string& compInst) {
-    SetText(LvlCompText, compInst);
+    engine::SetTextIfAlive(LvlCompText, compInst);
     if (game::AudioController* audio = AudioController.Get())
         audio->PlayThisOneShot(audio->CrowdCheer_SFX);
     ShowCompletePanel();

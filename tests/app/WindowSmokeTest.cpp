@@ -335,13 +335,18 @@ TEST_F(WindowSmokeTest, PlaysFromTheSplashThroughTheMenuIntoTheCity) {
     engine_.reset();
     ASSERT_TRUE(StartX());
 
-    // The screenshot is taken 7 s after the city opened: by then the objective
+    // The screenshot is taken 9 s after the city opened: by then the objective
     // was confirmed and the engine started, which hands over the controls.
     fs::path shot = fs::path(KERBSIDE_BINARY).parent_path().parent_path() / "window-smoke.png";
     fs::remove(shot);
-    ASSERT_TRUE(PlayIntoTheCity(shot, "7", "play"));
-    Click(ok, 1500);
-    Click(start, 900);
+    ASSERT_TRUE(PlayIntoTheCity(shot, "9", "play"));
+    // A slow (sanitizer) build may show the panel late: the pair is tapped
+    // again. A tap where a panel is already gone lands on the city or, once
+    // driving, briefly on a pedal; neither matters.
+    for (int round = 0; round < 3; ++round) {
+        Click(ok, round == 0 ? 1500 : 700);
+        Click(start, 800);
+    }
     fs::path& log = log_;
     Child& game = game_;
     ASSERT_TRUE(WaitForText(log, "screenshot: ", 25)) << ReadFile(log);
