@@ -53,6 +53,7 @@ std::vector<ProgressionAnalyticsSdk::Progression> ProgressionAnalyticsSdk::Logge
 void ProgressionAnalyticsSdk::ClearLogged() {
     std::lock_guard lock(S().mutex);
     S().logged.clear();
+    S().initialized = false;
 }
 
 }  // namespace sdk

@@ -5,7 +5,9 @@
 namespace sdk {
 
 // Stand-in for the progression-analytics service: start, fail and complete
-// of a progression string. The local provider keeps the events in memory.
+// of a progression string. The local provider keeps the events in memory and
+// writes a debug line for each; nothing leaves the machine. Safe to call from
+// any thread.
 class ProgressionAnalyticsSdk {
 public:
     enum class Status { Start, Fail, Complete };
@@ -18,7 +20,9 @@ public:
     static bool Initialized();
     static void NewProgressionEvent(Status status, const std::string& progression);
 
+    // ---- local provider: what was sent, for tests and diagnostics
     static std::vector<Progression> Logged();
+    // Forgets the events and the initialisation.
     static void ClearLogged();
     static const char* StatusName(Status s);
 };

@@ -5,12 +5,18 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Instantiate.h"
 #include "game/state/StaticVariables.h"
-#include "sdk/analytics/EventAnalyticsSdk.h"
 
 namespace game {
 namespace {
+using Sdk = sdk::EventAnalyticsSdk;
+
 // Reads as empty once that component is destroyed.
 engine::Ref<FirebaseCaller> g_instance;
+
+bool IsMode(Modes m) {
+    int v = static_cast<int>(m);
+    return v >= 0 && v <= 4;
+}
 }  // namespace
 
 Modes FirebaseCaller::selectedModes = Modes::Career;
@@ -24,7 +30,7 @@ const char* LevelProgressionName(LevelProgressionMy p) {
         case LevelProgressionMy::Fail:
             return "Fail";
     }
-    return "Start";
+    return nullptr;
 }
 
 FirebaseCaller* FirebaseCaller::Instance() {
@@ -35,37 +41,109 @@ void FirebaseCaller::Awake() {
     engine::DontDestroyOnLoad(gameObject());
     if (!g_instance) g_instance = this;
     engine::Ref<FirebaseCaller> self(this);
-    sdk::EventAnalyticsSdk::CheckAndFixDependencies([self](bool available) {
-        FirebaseCaller* me = self.Get();
-        if (!me) return;
-        if (available)
-            me->Initialise();
-        else
-            engine::Log::Error("Could not resolve all Firebase dependencies: UnavailableOther");
+    Sdk::CheckAndFixDependencies([self](Sdk::DependencyStatus status) {
+        // The caller may have gone while the check ran.
+        if (FirebaseCaller* me = self.Get()) me->OnDependencies(status);
     });
+}
+
+void FirebaseCaller::OnDependencies(Sdk::DependencyStatus status) {
+    dependencyStatus = status;
+    if (status == Sdk::DependencyStatus::Available) {
+        Initialise();
+        return;
+    }
+    engine::Log::Error(std::string("Could not resolve all Firebase dependencies: ") +
+                       Sdk::DependencyStatusName(status));
 }
 
 void FirebaseCaller::Initialise() {
     engine::Log::Info("Enabling data collection.");
-    sdk::EventAnalyticsSdk::SetCollectionEnabled(true);
+    Sdk::SetCollectionEnabled(true);
     engine::Log::Info("Set user properties.");
-    sdk::EventAnalyticsSdk::SetUserProperty("sign_up_method", "Google");
+    Sdk::SetUserProperty("sign_up_method", "Google");
     firebaseInitialized = true;
+    // Creates the service's default application object up front.
+    Sdk::DefaultInstance();
 }
+
+// ---- names ----------------------------------------------------------------
+
+std::string FirebaseCaller::LevelEventName(Modes mode, int levelid, LevelProgressionMy state) {
+    const char* stateName = LevelProgressionName(state);
+    return std::string("Mode_") + ModesName(mode) + "_Level_" + std::to_string(levelid) + "_" +
+           (stateName ? stateName : "");
+}
+
+std::string FirebaseCaller::RouteEventName(Modes mode, int route, LevelProgressionMy state) {
+    const char* stateName = LevelProgressionName(state);
+    return std::string("Mode_") + ModesName(mode) + "_Route_" + std::to_string(route) + "_" +
+           (stateName ? stateName : "");
+}
+
+std::string FirebaseCaller::RewardedEventName(const std::string& title, RewardAdType adType,
+                                              const std::string& status) {
+    return title + "_" + RewardAdTypeName(adType) + "_" + status;
+}
+
+// ---- events ---------------------------------------------------------------
+
+void FirebaseCaller::Event(const std::string& name) {
+    engine::Log::Debug(std::string(firebaseInitialized ? "True" : "False") + " " + name);
+    if (!firebaseInitialized) return;
+    Sdk::LogEvent(name);
+}
+
+void FirebaseCaller::Event(const std::string& name, const std::string& parameterName,
+                           const std::string& parameterValue) {
+    if (!firebaseInitialized) return;
+    Sdk::LogEvent(name, parameterName, parameterValue);
+}
+
+void FirebaseCaller::SendChecked(Modes mode, LevelProgressionMy state, const std::string& name) {
+    if (!firebaseInitialized) return;
+    // ModesName would pass an unknown mode off as Career.
+    if (!IsMode(mode) || !LevelProgressionName(state)) {
+        engine::Log::Warning("analytics event refused: mode " +
+                             std::to_string(static_cast<int>(mode)) + ", state " +
+                             std::to_string(static_cast<int>(state)) + " is not a known value");
+        return;
+    }
+    Sdk::LogEvent(name);
+}
+
+void FirebaseCaller::Event(Modes modeName, int levelid, LevelProgressionMy levelState) {
+    SendChecked(modeName, levelState, LevelEventName(modeName, levelid, levelState));
+}
+
+void FirebaseCaller::EventOpenWorld(Modes modeName, int levelid, LevelProgressionMy levelState) {
+    SendChecked(modeName, levelState, RouteEventName(modeName, levelid, levelState));
+}
+
+void FirebaseCaller::Rewarded(RewardAdType adType, const char* status) {
+    adTypeName = RewardAdTypeName(adType);
+    adStatus = status;
+    newEvent = RewardedEventName(titleName, adType, adStatus);
+    if (!firebaseInitialized) return;
+    Sdk::LogEvent(newEvent);
+    if (ShowDebugLogs) engine::Log::Info(newEvent);
+}
+
+void FirebaseCaller::Event_Rewarded_AdNotReady(RewardAdType adType) {
+    Rewarded(adType, "AdNotReady");
+}
+void FirebaseCaller::Event_Rewarded_Shown(RewardAdType adType) {
+    Rewarded(adType, "Shown");
+}
+void FirebaseCaller::Event_Rewarded_Awarded(RewardAdType adType) {
+    Rewarded(adType, "Awarded");
+}
+
+// ---- level events ---------------------------------------------------------
 
 void FirebaseCaller::SetMode() {
     int m = StaticVariables::ModeID;
     if (m >= 0 && m <= 4) selectedModes = static_cast<Modes>(m);
-}
-
-std::string FirebaseCaller::LevelEventName(Modes mode, int levelid, LevelProgressionMy state) {
-    return std::string("Mode_") + ModesName(mode) + "_Level_" + std::to_string(levelid) + "_" +
-           LevelProgressionName(state);
-}
-
-void FirebaseCaller::Event(Modes modeName, int levelid, LevelProgressionMy levelState) {
-    if (!firebaseInitialized) return;
-    sdk::EventAnalyticsSdk::LogEvent(LevelEventName(modeName, levelid, levelState));
 }
 
 void FirebaseCaller::SendEvent_Start() {
@@ -87,6 +165,8 @@ using game::FirebaseCaller;
 
 KERBSIDE_COMPONENT(FirebaseCaller, "FirebaseCaller") {
     type.Field("ShowDebugLogs", &FirebaseCaller::ShowDebugLogs)
+        .Field("titleName", &FirebaseCaller::titleName)
+        .Op("SetMode", &FirebaseCaller::SetMode)
         .Op("SendEvent_Start", &FirebaseCaller::SendEvent_Start)
         .Op("SendEvent_Fail", &FirebaseCaller::SendEvent_Fail)
         .Op("SendEvent_Complete", &FirebaseCaller::SendEvent_Complete);
