@@ -158,4 +158,13 @@ T* Component::GetComponent() const {
     return owner_ ? owner_->GetComponent<T>() : nullptr;
 }
 
+// The first T on a referenced object or below it, switched on or not; null
+// when the object is missing or has none (vehicles made at run time keep
+// their parts on children).
+template <class T>
+T* FindInChildren(const Ref<GameObject>& object) {
+    GameObject* g = object.Get();
+    return g ? g->GetComponentInChildren<T>(true) : nullptr;
+}
+
 }  // namespace engine

@@ -10,8 +10,7 @@ namespace game {
 
 packages::VehicleInput* DrivingButton::CurrentInput() {
     GameManager* gm = ReferenceManager::CurrentGameManager();
-    engine::GameObject* v = gm ? gm->CurrentVehicle.Get() : nullptr;
-    return v ? v->GetComponentInChildren<packages::VehicleInput>(true) : nullptr;
+    return gm ? engine::FindInChildren<packages::VehicleInput>(gm->CurrentVehicle) : nullptr;
 }
 
 void DrivingButton::Feed(float value) {

@@ -30,13 +30,6 @@ using engine::GameObject;
 using SV = StaticVariables;
 
 namespace {
-
-template <class T>
-T* FindOnVehicle(const engine::Ref<GameObject>& vehicle) {
-    GameObject* v = vehicle.Get();
-    return v ? v->GetComponentInChildren<T>(true) : nullptr;
-}
-
 Modes CurrentMode() {
     return static_cast<Modes>(SV::ModeID);
 }
@@ -74,7 +67,7 @@ void GameManager::Awake() {
     if (refs && refs->MainCamera)
         if (auto* cam = refs->MainCamera->GetComponent<packages::VehicleCamera>())
             cam->SetTarget(CurrentVehicle.Get());
-    CurrentVehicle_RB = FindOnVehicle<engine::Rigidbody>(CurrentVehicle);
+    CurrentVehicle_RB = engine::FindInChildren<engine::Rigidbody>(CurrentVehicle);
 
     // 5. fail and completion animations follow the vehicle
     if (GameObject* v = CurrentVehicle.Get()) {
@@ -113,7 +106,7 @@ void GameManager::Awake() {
             SwitchEnvironments(true, false);
             engine::SetActiveIfAlive(StopControl, false);
             CurrentLevel = CreateLevel(LevelsParent_Delivery.Get(), true);
-            if (refs) refs->SkinController = FindOnVehicle<SkinController>(CurrentVehicle);
+            if (refs) refs->SkinController = engine::FindInChildren<SkinController>(CurrentVehicle);
             break;
     }
 
@@ -177,7 +170,7 @@ void GameManager::StopVehicle() {
         rb->SetIsKinematic(true);
         rb->SetConstraints(static_cast<engine::RigidbodyConstraints>(122));
     }
-    if (auto* input = FindOnVehicle<packages::VehicleInput>(CurrentVehicle)) {
+    if (auto* input = engine::FindInChildren<packages::VehicleInput>(CurrentVehicle)) {
         input->SetEnabled(false);
         input->ResetAllVehicleInputs();
     }
@@ -189,9 +182,9 @@ void GameManager::ResumeVehicle() {
         rb->SetIsKinematic(false);
         rb->SetConstraints(engine::RigidbodyConstraints::None);
     }
-    if (auto* input = FindOnVehicle<packages::VehicleInput>(CurrentVehicle))
+    if (auto* input = engine::FindInChildren<packages::VehicleInput>(CurrentVehicle))
         input->SetEnabled(true);
-    if (auto* sound = FindOnVehicle<packages::VehicleSound>(CurrentVehicle))
+    if (auto* sound = engine::FindInChildren<packages::VehicleSound>(CurrentVehicle))
         sound->SetEnabled(true);
     RB_constraints = engine::RigidbodyConstraints::None;
 }

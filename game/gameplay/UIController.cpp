@@ -280,9 +280,8 @@ void UIController::ShowCompletePanel() {
 namespace {
 void SetVehicleSound(bool on) {
     GameManager* gm = ReferenceManager::CurrentGameManager();
-    engine::GameObject* v = gm ? gm->CurrentVehicle.Get() : nullptr;
-    if (!v) return;
-    if (auto* s = v->GetComponentInChildren<packages::VehicleSound>(true)) s->SetEnabled(on);
+    auto* s = gm ? engine::FindInChildren<packages::VehicleSound>(gm->CurrentVehicle) : nullptr;
+    if (s) s->SetEnabled(on);
 }
 }  // namespace
 

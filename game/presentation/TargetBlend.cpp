@@ -1,7 +1,6 @@
 #include "game/presentation/TargetBlend.h"
 
-#include <algorithm>
-
+#include "engine/core/Progress.h"
 #include "engine/object/Transform.h"
 
 namespace game {
@@ -25,8 +24,7 @@ engine::Quaternion TargetBlend::Nlerp(const engine::Quaternion& a, const engine:
 bool TargetBlend::Step(engine::Transform& self, const engine::Transform& target, float dt,
                        float timeToLerp, bool adoptRotation) {
     if (!AllowLerp) return false;
-    t += timeToLerp > 0 ? dt / timeToLerp : 1.0f;
-    float k = std::clamp(t, 0.0f, 1.0f);
+    float k = engine::AdvanceProgress(t, dt, timeToLerp);
     self.SetPosition(initialPos + (target.position() - initialPos) * k);
     if (adoptRotation) self.SetRotation(Nlerp(initialRot, target.rotation(), k));
     if (t >= 1) {

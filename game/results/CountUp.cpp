@@ -1,18 +1,8 @@
 #include "game/results/CountUp.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace game {
-
-float CountUp::Advance(float& t, float dt, float duration) {
-    if (duration > 0) {
-        t += dt / duration;
-    } else {
-        t = 1;
-    }
-    return std::clamp(t, 0.0f, 1.0f);
-}
 
 float CountUp::Blend(float from, float to, float weight) {
     return from + (to - from) * weight;

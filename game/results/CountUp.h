@@ -7,10 +7,6 @@ namespace game {
 // screen. Display only: the cash is credited before any count-up runs.
 class CountUp {
 public:
-    // Advances the progress `t` by one frame of `dt` seconds over a count-up
-    // lasting `duration` seconds and returns the blend weight, clamped to 0..1.
-    // A duration of zero or less finishes at once instead of dividing by it.
-    static float Advance(float& t, float dt, float duration);
     // Linear blend from `from` to `to` at `weight`.
     static float Blend(float from, float to, float weight);
     // Amounts are shown rounded up, as plain decimal integers.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Progress.h"
 #include "engine/core/Time.h"
 #include "engine/object/GameObject.h"
 #include "engine/prefs/Prefs.h"
@@ -149,7 +150,7 @@ void LevelCompleteController::ShowEndValues() {
 
 void LevelCompleteController::Update() {
     if (!AllowLerp) return;
-    const float w = CountUp::Advance(t, engine::Time::deltaTime(), timeToLerp);
+    const float w = engine::AdvanceProgress(t, engine::Time::deltaTime(), timeToLerp);
     currentValue = CountUp::Blend(initialValue, finalValue, w);
     currentValue_TC = CountUp::Blend(initialValue_TC, finalValue_TC, w);
     if (!RewardDoubled) engine::SetTextIfAlive(LvlRewardValueText, CountUp::Shown(currentValue));

@@ -1,5 +1,6 @@
 #include "game/results/RouteCompleteController.h"
 
+#include "engine/core/Progress.h"
 #include "engine/core/Time.h"
 #include "engine/object/GameObject.h"
 #include "engine/prefs/Prefs.h"
@@ -68,7 +69,7 @@ void RouteCompleteController::AwardLevelReward() {
 
 void RouteCompleteController::Update() {
     if (!AllowLerp) return;
-    const float w = CountUp::Advance(t, engine::Time::deltaTime(), timeToLerp);
+    const float w = engine::AdvanceProgress(t, engine::Time::deltaTime(), timeToLerp);
     currentValue = CountUp::Blend(initialValue, finalValue, w);
     currentValue_TC = CountUp::Blend(initialValue_TC, finalValue_TC, w);
     engine::SetTextIfAlive(RouteRewardText, CountUp::Shown(currentValue));

@@ -1,7 +1,6 @@
 #include "game/vehicle/EngineStarter.h"
 
-#include <algorithm>
-
+#include "engine/core/Progress.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
@@ -21,14 +20,6 @@ namespace game {
 
 using SV = StaticVariables;
 
-namespace {
-template <class T>
-T* OnVehicle(const engine::Ref<engine::GameObject>& vehicle) {
-    engine::GameObject* v = vehicle.Get();
-    return v ? v->GetComponentInChildren<T>(true) : nullptr;
-}
-}  // namespace
-
 void EngineStarter::Start() {
     FetchReferences();
 }
@@ -43,7 +34,7 @@ void EngineStarter::FetchReferences() {
         GameManager = refs->GameManager;
     }
     if (game::GameManager* gm = GameManager.Get()) CurrentVehicle = gm->CurrentVehicle;
-    if (auto* parts = OnVehicle<VehicleComponents>(CurrentVehicle))
+    if (auto* parts = engine::FindInChildren<VehicleComponents>(CurrentVehicle))
         CurrentStartSmoke = parts->StartSmokeParticles;
     // Without SetInitialDistValues the pull-in would end with the camera at
     // distance 0, inside the vehicle: the distance it has now is the normal one.
@@ -72,9 +63,12 @@ void EngineStarter::OnEngineStart() {
         as->PlayOneShot(EngineStartSFX);
     engine::SetActiveIfAlive(CurrentStartSmoke, true);
     // 2. the vehicle drives
-    if (auto* input = OnVehicle<packages::VehicleInput>(CurrentVehicle)) input->SetEnabled(true);
-    if (auto* sound = OnVehicle<packages::VehicleSound>(CurrentVehicle)) sound->SetEnabled(true);
-    if (auto* body = OnVehicle<engine::Rigidbody>(CurrentVehicle)) body->SetIsKinematic(false);
+    if (auto* input = engine::FindInChildren<packages::VehicleInput>(CurrentVehicle))
+        input->SetEnabled(true);
+    if (auto* sound = engine::FindInChildren<packages::VehicleSound>(CurrentVehicle))
+        sound->SetEnabled(true);
+    if (auto* body = engine::FindInChildren<engine::Rigidbody>(CurrentVehicle))
+        body->SetIsKinematic(false);
     // 3. controls
     if (game::UIController* hud = UIController.Get()) {
         engine::SetActiveIfAlive(hud->EngineButton, false);
@@ -95,9 +89,9 @@ void EngineStarter::TriggeCamLerp() {
 void EngineStarter::Update() {
     if (engine::Input::GetButtonDown("StartEngine") && EngineStartOffered()) OnEngineStart();
     if (!AllowDistanceLerp) return;
-    // A pull-in of no length ends at once (and never divides by zero).
-    t += TimetoLerp > 0 ? engine::Time::deltaTime() / TimetoLerp : 1.0f;
-    currentDist = initialDist + (finalDist - initialDist) * std::min(t, 1.0f);
+    // A pull-in of no length ends at once.
+    float k = engine::AdvanceProgress(t, engine::Time::deltaTime(), TimetoLerp);
+    currentDist = initialDist + (finalDist - initialDist) * k;
     SetFollowDistance(currentDist);
     if (t < 1) return;
     AllowDistanceLerp = false;
