@@ -22,8 +22,7 @@ void CashController::Awake() {
 
 void CashController::UpdateCashDisplay() {
     std::string value = std::to_string(engine::Prefs::GetInt(StaticVariables::CashPrefs));
-    for (auto& t : CashTexts)
-        if (engine::Text* text = t.Get()) text->text = value;
+    for (auto& t : CashTexts) engine::SetTextIfAlive(t, value);
 }
 
 }  // namespace game

@@ -15,7 +15,7 @@ std::string Timer::Format(int minutes, int seconds) {
 }
 
 void Timer::Show() {
-    if (engine::Text* t = Timer_Txt.Get()) t->text = Format(Minutes, Seconds);
+    engine::SetTextIfAlive(Timer_Txt, Format(Minutes, Seconds));
 }
 
 void Timer::ActivateTheTimer() {
@@ -36,7 +36,7 @@ void Timer::Update() {
     if (m_leftTime > 0) {
         Show();
     } else {
-        if (engine::Text* t = Timer_Txt.Get()) t->text = "00:00";
+        engine::SetTextIfAlive(Timer_Txt, "00:00");
         OnTimerComplete.Invoke();
     }
 }

@@ -32,7 +32,7 @@ void Loading::Update() {
     if (op_->progress() >= 0.9f && fill >= 0.89f) {
         AllowLerp = false;
         fill = 1;
-        if (engine::Text* t = percetageTxt.Get()) t->text = "100 %";
+        engine::SetTextIfAlive(percetageTxt, "100 %");
         op_->allowSceneActivation = true;
     }
     if (AllowLerp) {

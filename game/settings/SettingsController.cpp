@@ -93,7 +93,7 @@ void SettingsController::SetQualityLevel() {
     // An index the game never writes (a damaged or foreign save) changes nothing.
     if (index < 0 || index >= kQualityChoices) return;
     engine::QualitySettings::SetQualityLevel(kQuality[index].engineLevel);
-    if (engine::Text* text = currentGraphicsValueTxt.Get()) text->text = kQuality[index].text;
+    engine::SetTextIfAlive(currentGraphicsValueTxt, kQuality[index].text);
 }
 
 void SettingsController::ChangeQuality_Next() {
