@@ -11,6 +11,7 @@
 #include "engine/object/Ref.h"
 #include "engine/reflect/FieldError.h"
 #include "engine/reflect/LoadContext.h"
+#include "engine/reflect/NamedEnum.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
@@ -76,13 +77,27 @@ struct FieldCodec<std::string> {
     static nlohmann::json Write(const std::string& v, SaveContext&) { return v; }
 };
 
+// Enums: as words when the enum has EnumNames (see NamedEnum.h), else as numbers.
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
-    static constexpr const char* Name = "enum";
+    static constexpr const char* Name = [] {
+        if constexpr (HasEnumNames<E>)
+            return EnumNames<E>::Name;
+        else
+            return "enum";
+    }();
     static E Read(const nlohmann::json& j, LoadContext& c) {
-        return static_cast<E>(FieldCodec<int>::Read(j, c));
+        if constexpr (HasEnumNames<E>)
+            return ReadNamedEnum(j, EnumNames<E>::names);
+        else
+            return static_cast<E>(FieldCodec<int>::Read(j, c));
     }
-    static nlohmann::json Write(E v, SaveContext&) { return static_cast<int>(v); }
+    static nlohmann::json Write(E v, SaveContext&) {
+        if constexpr (HasEnumNames<E>)
+            return WriteNamedEnum(v, EnumNames<E>::names);
+        else
+            return static_cast<int>(v);
+    }
 };
 
 template <>

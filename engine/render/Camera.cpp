@@ -4,26 +4,9 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "engine/render/NamedEnum.h"
 #include "engine/render/RenderRegistry.h"
 
 namespace engine {
-
-namespace {
-constexpr EnumName<CameraClearFlags> kClearNames[] = {
-    {CameraClearFlags::Skybox, "Skybox"},
-    {CameraClearFlags::SolidColor, "SolidColor"},
-    {CameraClearFlags::Depth, "Depth"},
-    {CameraClearFlags::Nothing, "Nothing"},
-};
-}  // namespace
-
-CameraClearFlags FieldCodec<CameraClearFlags>::Read(const nlohmann::json& j, LoadContext&) {
-    return ReadNamedEnum(j, kClearNames);
-}
-nlohmann::json FieldCodec<CameraClearFlags>::Write(CameraClearFlags v, SaveContext&) {
-    return WriteNamedEnum(v, kClearNames);
-}
 
 Camera::~Camera() {
     if (registry_) RenderRegistry::Remove(registry_->cameras, this);

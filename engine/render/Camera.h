@@ -49,10 +49,14 @@ private:
 };
 
 template <>
-struct FieldCodec<CameraClearFlags> {
+struct EnumNames<CameraClearFlags> {
     static constexpr const char* Name = "clear flags";
-    static CameraClearFlags Read(const nlohmann::json& j, LoadContext&);
-    static nlohmann::json Write(CameraClearFlags v, SaveContext&);
+    static constexpr EnumName<CameraClearFlags> names[] = {
+        {CameraClearFlags::Skybox, "Skybox"},
+        {CameraClearFlags::SolidColor, "SolidColor"},
+        {CameraClearFlags::Depth, "Depth"},
+        {CameraClearFlags::Nothing, "Nothing"},
+    };
 };
 
 }  // namespace engine

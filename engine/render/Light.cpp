@@ -1,22 +1,9 @@
 #include "engine/render/Light.h"
 
 #include "engine/reflect/TypeBuilder.h"
-#include "engine/render/NamedEnum.h"
 #include "engine/render/RenderRegistry.h"
 
 namespace engine {
-
-namespace {
-constexpr EnumName<LightShadows> kShadowNames[] = {
-    {LightShadows::None, "None"}, {LightShadows::Hard, "Hard"}, {LightShadows::Soft, "Soft"}};
-}  // namespace
-
-LightShadows FieldCodec<LightShadows>::Read(const nlohmann::json& j, LoadContext&) {
-    return ReadNamedEnum(j, kShadowNames);
-}
-nlohmann::json FieldCodec<LightShadows>::Write(LightShadows v, SaveContext&) {
-    return WriteNamedEnum(v, kShadowNames);
-}
 
 Light::~Light() {
     if (registry_) RenderRegistry::Remove(registry_->lights, this);

@@ -32,10 +32,10 @@ private:
 };
 
 template <>
-struct FieldCodec<LightShadows> {
+struct EnumNames<LightShadows> {
     static constexpr const char* Name = "shadows";
-    static LightShadows Read(const nlohmann::json& j, LoadContext&);
-    static nlohmann::json Write(LightShadows v, SaveContext&);
+    static constexpr EnumName<LightShadows> names[] = {
+        {LightShadows::None, "None"}, {LightShadows::Hard, "Hard"}, {LightShadows::Soft, "Soft"}};
 };
 
 }  // namespace engine

@@ -7,7 +7,6 @@
 #include "engine/core/Time.h"
 #include "engine/object/GameObject.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "engine/render/NamedEnum.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderRegistry.h"
@@ -15,12 +14,6 @@
 namespace engine {
 
 namespace {
-constexpr EnumName<ParticleShape> kShapeNames[] = {{ParticleShape::Point, "Point"},
-                                                   {ParticleShape::Box, "Box"},
-                                                   {ParticleShape::Sphere, "Sphere"},
-                                                   {ParticleShape::Cone, "Cone"}};
-constexpr EnumName<ParticleRenderMode> kModeNames[] = {
-    {ParticleRenderMode::Billboard, "Billboard"}, {ParticleRenderMode::Stretched, "Stretched"}};
 constexpr float kStep = 1.0f / 30.0f;
 constexpr float kDeg = std::numbers::pi_v<float> / 180.0f;
 
@@ -30,19 +23,6 @@ uint32_t HashName(const std::string& s) {
     return h ? h : 1;
 }
 }  // namespace
-
-ParticleShape FieldCodec<ParticleShape>::Read(const nlohmann::json& j, LoadContext&) {
-    return ReadNamedEnum(j, kShapeNames);
-}
-nlohmann::json FieldCodec<ParticleShape>::Write(ParticleShape v, SaveContext&) {
-    return WriteNamedEnum(v, kShapeNames);
-}
-ParticleRenderMode FieldCodec<ParticleRenderMode>::Read(const nlohmann::json& j, LoadContext&) {
-    return ReadNamedEnum(j, kModeNames);
-}
-nlohmann::json FieldCodec<ParticleRenderMode>::Write(ParticleRenderMode v, SaveContext&) {
-    return WriteNamedEnum(v, kModeNames);
-}
 
 ParticleSystem::~ParticleSystem() {
     if (registry_) RenderRegistry::Remove(registry_->particleSystems, this);

@@ -94,16 +94,18 @@ private:
 };
 
 template <>
-struct FieldCodec<ParticleShape> {
+struct EnumNames<ParticleShape> {
     static constexpr const char* Name = "particle shape";
-    static ParticleShape Read(const nlohmann::json& j, LoadContext&);
-    static nlohmann::json Write(ParticleShape v, SaveContext&);
+    static constexpr EnumName<ParticleShape> names[] = {{ParticleShape::Point, "Point"},
+                                                        {ParticleShape::Box, "Box"},
+                                                        {ParticleShape::Sphere, "Sphere"},
+                                                        {ParticleShape::Cone, "Cone"}};
 };
 template <>
-struct FieldCodec<ParticleRenderMode> {
+struct EnumNames<ParticleRenderMode> {
     static constexpr const char* Name = "particle render mode";
-    static ParticleRenderMode Read(const nlohmann::json& j, LoadContext&);
-    static nlohmann::json Write(ParticleRenderMode v, SaveContext&);
+    static constexpr EnumName<ParticleRenderMode> names[] = {
+        {ParticleRenderMode::Billboard, "Billboard"}, {ParticleRenderMode::Stretched, "Stretched"}};
 };
 
 }  // namespace engine

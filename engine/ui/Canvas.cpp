@@ -6,24 +6,9 @@
 #include "engine/object/GameObject.h"
 #include "engine/platform/Screen.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "engine/render/NamedEnum.h"
 #include "engine/render/RenderRegistry.h"
 
 namespace engine {
-
-namespace {
-constexpr EnumName<CanvasScaleMode> kModes[] = {
-    {CanvasScaleMode::ConstantPixelSize, "ConstantPixelSize"},
-    {CanvasScaleMode::ScaleWithScreen, "ScaleWithScreen"},
-    {CanvasScaleMode::Expand, "Expand"}};
-}  // namespace
-
-CanvasScaleMode FieldCodec<CanvasScaleMode>::Read(const nlohmann::json& j, LoadContext&) {
-    return ReadNamedEnum(j, kModes);
-}
-nlohmann::json FieldCodec<CanvasScaleMode>::Write(CanvasScaleMode v, SaveContext&) {
-    return WriteNamedEnum(v, kModes);
-}
 
 Canvas::~Canvas() {
     if (registry_) RenderRegistry::Remove(registry_->canvases, this);

@@ -40,10 +40,12 @@ private:
 };
 
 template <>
-struct FieldCodec<CanvasScaleMode> {
+struct EnumNames<CanvasScaleMode> {
     static constexpr const char* Name = "canvas scale mode";
-    static CanvasScaleMode Read(const nlohmann::json& j, LoadContext&);
-    static nlohmann::json Write(CanvasScaleMode v, SaveContext&);
+    static constexpr EnumName<CanvasScaleMode> names[] = {
+        {CanvasScaleMode::ConstantPixelSize, "ConstantPixelSize"},
+        {CanvasScaleMode::ScaleWithScreen, "ScaleWithScreen"},
+        {CanvasScaleMode::Expand, "Expand"}};
 };
 
 }  // namespace engine

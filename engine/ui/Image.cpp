@@ -5,18 +5,12 @@
 #include <numbers>
 
 #include "engine/reflect/TypeBuilder.h"
-#include "engine/render/NamedEnum.h"
 #include "engine/ui/UiMeshBuilder.h"
 #include "engine/ui/UiNode.h"
 
 namespace engine {
 
 namespace {
-constexpr EnumName<ImageType> kTypes[] = {
-    {ImageType::Simple, "Simple"}, {ImageType::Sliced, "Sliced"}, {ImageType::Filled, "Filled"}};
-constexpr EnumName<FillMethod> kMethods[] = {{FillMethod::Horizontal, "Horizontal"},
-                                             {FillMethod::Vertical, "Vertical"},
-                                             {FillMethod::Radial360, "Radial360"}};
 constexpr float kPi = std::numbers::pi_v<float>;
 
 // A point on the border of the unit square seen from its centre at `angle` (radians).
@@ -26,19 +20,6 @@ Vector2 Border(float angle) {
     return {0.5f + 0.5f * c / m, 0.5f + 0.5f * s / m};
 }
 }  // namespace
-
-ImageType FieldCodec<ImageType>::Read(const nlohmann::json& j, LoadContext&) {
-    return ReadNamedEnum(j, kTypes);
-}
-nlohmann::json FieldCodec<ImageType>::Write(ImageType v, SaveContext&) {
-    return WriteNamedEnum(v, kTypes);
-}
-FillMethod FieldCodec<FillMethod>::Read(const nlohmann::json& j, LoadContext&) {
-    return ReadNamedEnum(j, kMethods);
-}
-nlohmann::json FieldCodec<FillMethod>::Write(FillMethod v, SaveContext&) {
-    return WriteNamedEnum(v, kMethods);
-}
 
 void Image::Populate(UiMeshBuilder& out, const UiNode& node) {
     Color col = DrawColor(node);

@@ -28,16 +28,18 @@ public:
 };
 
 template <>
-struct FieldCodec<ImageType> {
+struct EnumNames<ImageType> {
     static constexpr const char* Name = "image type";
-    static ImageType Read(const nlohmann::json& j, LoadContext&);
-    static nlohmann::json Write(ImageType v, SaveContext&);
+    static constexpr EnumName<ImageType> names[] = {{ImageType::Simple, "Simple"},
+                                                    {ImageType::Sliced, "Sliced"},
+                                                    {ImageType::Filled, "Filled"}};
 };
 template <>
-struct FieldCodec<FillMethod> {
+struct EnumNames<FillMethod> {
     static constexpr const char* Name = "fill method";
-    static FillMethod Read(const nlohmann::json& j, LoadContext&);
-    static nlohmann::json Write(FillMethod v, SaveContext&);
+    static constexpr EnumName<FillMethod> names[] = {{FillMethod::Horizontal, "Horizontal"},
+                                                     {FillMethod::Vertical, "Vertical"},
+                                                     {FillMethod::Radial360, "Radial360"}};
 };
 
 }  // namespace engine

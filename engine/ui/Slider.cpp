@@ -5,25 +5,10 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "engine/render/NamedEnum.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLayout.h"
 
 namespace engine {
-
-namespace {
-constexpr EnumName<SliderDirection> kDirections[] = {{SliderDirection::LeftToRight, "LeftToRight"},
-                                                     {SliderDirection::RightToLeft, "RightToLeft"},
-                                                     {SliderDirection::BottomToTop, "BottomToTop"},
-                                                     {SliderDirection::TopToBottom, "TopToBottom"}};
-}  // namespace
-
-SliderDirection FieldCodec<SliderDirection>::Read(const nlohmann::json& j, LoadContext&) {
-    return ReadNamedEnum(j, kDirections);
-}
-nlohmann::json FieldCodec<SliderDirection>::Write(SliderDirection v, SaveContext&) {
-    return WriteNamedEnum(v, kDirections);
-}
 
 float Slider::Clean(float v) const {
     float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);

@@ -44,10 +44,13 @@ private:
 };
 
 template <>
-struct FieldCodec<SliderDirection> {
+struct EnumNames<SliderDirection> {
     static constexpr const char* Name = "slider direction";
-    static SliderDirection Read(const nlohmann::json& j, LoadContext&);
-    static nlohmann::json Write(SliderDirection v, SaveContext&);
+    static constexpr EnumName<SliderDirection> names[] = {
+        {SliderDirection::LeftToRight, "LeftToRight"},
+        {SliderDirection::RightToLeft, "RightToLeft"},
+        {SliderDirection::BottomToTop, "BottomToTop"},
+        {SliderDirection::TopToBottom, "TopToBottom"}};
 };
 
 }  // namespace engine

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/reflect/TypeBuilder.h"
-#include "engine/render/NamedEnum.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/TextLayout.h"
@@ -14,24 +13,11 @@
 namespace engine {
 
 namespace {
-constexpr EnumName<TextAnchor> kAnchors[] = {
-    {TextAnchor::UpperLeft, "UpperLeft"},       {TextAnchor::UpperCenter, "UpperCenter"},
-    {TextAnchor::UpperRight, "UpperRight"},     {TextAnchor::MiddleLeft, "MiddleLeft"},
-    {TextAnchor::MiddleCenter, "MiddleCenter"}, {TextAnchor::MiddleRight, "MiddleRight"},
-    {TextAnchor::LowerLeft, "LowerLeft"},       {TextAnchor::LowerCenter, "LowerCenter"},
-    {TextAnchor::LowerRight, "LowerRight"}};
 
 std::shared_ptr<Font> FontNamed(const std::string& name) {
     return RenderAssets::Current().FindFont(name.empty() ? "DejaVuSans" : name);
 }
 }  // namespace
-
-TextAnchor FieldCodec<TextAnchor>::Read(const nlohmann::json& j, LoadContext&) {
-    return ReadNamedEnum(j, kAnchors);
-}
-nlohmann::json FieldCodec<TextAnchor>::Write(TextAnchor v, SaveContext&) {
-    return WriteNamedEnum(v, kAnchors);
-}
 
 std::vector<std::string> Text::BreakLines(float width, int size) const {
     TextLayout::Style st = style();

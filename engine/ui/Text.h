@@ -55,10 +55,14 @@ inline void SetTextIfAlive(const Ref<Text>& t, const std::string& value) {
 }
 
 template <>
-struct FieldCodec<TextAnchor> {
+struct EnumNames<TextAnchor> {
     static constexpr const char* Name = "text anchor";
-    static TextAnchor Read(const nlohmann::json& j, LoadContext&);
-    static nlohmann::json Write(TextAnchor v, SaveContext&);
+    static constexpr EnumName<TextAnchor> names[] = {
+        {TextAnchor::UpperLeft, "UpperLeft"},       {TextAnchor::UpperCenter, "UpperCenter"},
+        {TextAnchor::UpperRight, "UpperRight"},     {TextAnchor::MiddleLeft, "MiddleLeft"},
+        {TextAnchor::MiddleCenter, "MiddleCenter"}, {TextAnchor::MiddleRight, "MiddleRight"},
+        {TextAnchor::LowerLeft, "LowerLeft"},       {TextAnchor::LowerCenter, "LowerCenter"},
+        {TextAnchor::LowerRight, "LowerRight"}};
 };
 
 }  // namespace engine

@@ -6,19 +6,12 @@
 #include "engine/core/Time.h"
 #include "engine/object/GameObject.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "engine/render/NamedEnum.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 
 namespace packages {
 
 namespace {
-constexpr engine::EnumName<UIAppear> kNames[] = {{UIAppear::Pop, "Pop"},
-                                                 {UIAppear::Fade, "Fade"},
-                                                 {UIAppear::SlideUp, "SlideUp"},
-                                                 {UIAppear::SlideDown, "SlideDown"},
-                                                 {UIAppear::SlideLeft, "SlideLeft"},
-                                                 {UIAppear::SlideRight, "SlideRight"}};
 
 // Overshoots a little and settles: the usual "pop" of a panel.
 float BackOut(float t) {
@@ -81,14 +74,7 @@ void UIAnimation::Apply(float t) {
 
 }  // namespace packages
 
-namespace engine {
-packages::UIAppear FieldCodec<packages::UIAppear>::Read(const nlohmann::json& j, LoadContext&) {
-    return ReadNamedEnum(j, packages::kNames);
-}
-nlohmann::json FieldCodec<packages::UIAppear>::Write(packages::UIAppear v, SaveContext&) {
-    return WriteNamedEnum(v, packages::kNames);
-}
-}  // namespace engine
+namespace engine {}  // namespace engine
 
 using packages::UIAnimation;
 

@@ -42,9 +42,14 @@ private:
 
 namespace engine {
 template <>
-struct FieldCodec<packages::UIAppear> {
+struct EnumNames<packages::UIAppear> {
     static constexpr const char* Name = "appear animation";
-    static packages::UIAppear Read(const nlohmann::json& j, LoadContext&);
-    static nlohmann::json Write(packages::UIAppear v, SaveContext&);
+    static constexpr EnumName<packages::UIAppear> names[] = {
+        {packages::UIAppear::Pop, "Pop"},
+        {packages::UIAppear::Fade, "Fade"},
+        {packages::UIAppear::SlideUp, "SlideUp"},
+        {packages::UIAppear::SlideDown, "SlideDown"},
+        {packages::UIAppear::SlideLeft, "SlideLeft"},
+        {packages::UIAppear::SlideRight, "SlideRight"}};
 };
 }  // namespace engine

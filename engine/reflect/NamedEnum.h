@@ -13,6 +13,21 @@ struct EnumName {
     const char* name;
 };
 
+// Specialise next to an enum to have its fields read and written as words:
+//   template <> struct EnumNames<MyEnum> {
+//       static constexpr const char* Name = "my enum";   // used in load errors
+//       static constexpr EnumName<MyEnum> names[] = {{MyEnum::A, "A"}, ...};
+//   };
+// Enums without one are read and written as numbers.
+template <class E>
+struct EnumNames {};
+
+template <class E>
+concept HasEnumNames = requires {
+    EnumNames<E>::Name;
+    EnumNames<E>::names;
+};
+
 // Reads a word from `table` (or the value's number); anything else is a
 // FieldError that lists the words.
 template <class E, size_t N>
