@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/animation/AnimationLibrary.h"
+#include "engine/reflect/NamedAsset.h"
 
 namespace engine {
 
@@ -130,18 +131,11 @@ std::shared_ptr<const AnimatorController::Data> AnimatorController::FromJson(
 }
 
 AnimatorController FieldCodec<AnimatorController>::Read(const nlohmann::json& j, LoadContext&) {
-    if (j.is_null()) return {};
-    if (!j.is_string()) throw FieldError("expected an animator controller name");
-    try {
-        return AnimatorController::Load(j.get<std::string>());
-    } catch (const std::exception& e) {
-        throw FieldError(e.what());
-    }
+    return ReadAssetByName<AnimatorController>(j, "an animator controller name");
 }
 
 nlohmann::json FieldCodec<AnimatorController>::Write(const AnimatorController& v, SaveContext&) {
-    if (!v.valid()) return nullptr;
-    return v.name();
+    return WriteAssetName(v);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/reflect/NamedAsset.h"
 
 namespace engine {
 
@@ -29,18 +30,11 @@ const std::string& AudioClip::name() const {
 }
 
 AudioClip FieldCodec<AudioClip>::Read(const nlohmann::json& j, LoadContext&) {
-    if (j.is_null()) return {};
-    if (!j.is_string()) throw FieldError("expected a sound name");
-    try {
-        return AudioClip::Load(j.get<std::string>());
-    } catch (const std::exception& e) {
-        throw FieldError(e.what());
-    }
+    return ReadAssetByName<AudioClip>(j, "a sound name");
 }
 
 nlohmann::json FieldCodec<AudioClip>::Write(const AudioClip& v, SaveContext&) {
-    if (!v.valid()) return nullptr;
-    return v.name();
+    return WriteAssetName(v);
 }
 
 }  // namespace engine
