@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
+#include "engine/core/Vector2.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/Touch.h"
-#include "engine/ui/Vector2.h"
 
 namespace engine {
 

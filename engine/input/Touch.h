@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/ui/Vector2.h"
+#include "engine/core/Vector2.h"
 
 namespace engine {
 

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Vector2.h"
 #include "engine/reflect/FieldCodec.h"
 #include "engine/render/Color.h"
 #include "engine/render/Texture.h"
-#include "engine/ui/Vector2.h"
 
 namespace engine {
 

@@ -2,11 +2,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 #include "engine/object/Component.h"
 #include "engine/render/Color.h"
 #include "engine/render/Material.h"
-#include "engine/ui/Vector2.h"
 
 namespace engine {
 

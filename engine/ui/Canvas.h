@@ -1,6 +1,6 @@
 #pragma once
+#include "engine/core/Vector2.h"
 #include "engine/object/Component.h"
-#include "engine/ui/Vector2.h"
 
 namespace engine {
 

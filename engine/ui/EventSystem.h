@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "engine/EngineSubsystem.h"
+#include "engine/core/Vector2.h"
 #include "engine/input/PointerEvent.h"
 #include "engine/object/Ref.h"
-#include "engine/ui/Vector2.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <algorithm>
 
-#include "engine/ui/Vector2.h"
+#include "engine/core/Vector2.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #pragma once
 #include <array>
 
+#include "engine/core/Vector2.h"
 #include "engine/object/Component.h"
 #include "engine/ui/Rect.h"
-#include "engine/ui/Vector2.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/ReferenceManager.h"
 #include "game/gameplay/UIController.h"
-#include "game/settings/SettingsController.h"
+#include "game/menus/SettingsController.h"
 #include "game/state/StaticVariables.h"
 #include "game/vehicle/VehicleComponents.h"
 #include "packages/vehicle/VehicleCamera.h"

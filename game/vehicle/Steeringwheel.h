@@ -1,9 +1,9 @@
 #pragma once
+#include "engine/core/Vector2.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Vector2.h"
 
 namespace engine {
 class GameObject;

@@ -1,7 +1,7 @@
 #pragma once
+#include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 #include "engine/object/Component.h"
-#include "engine/ui/Vector2.h"
 
 namespace packages {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
+#include "engine/core/Vector2.h"
 #include "engine/ui/Rect.h"
-#include "engine/ui/Vector2.h"
 #include "support/CoreFixture.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/traffic/AIContoller.h"
+#include "game/vehicle/AIContoller.h"
 
 namespace game {
 

@@ -1,12 +1,12 @@
 #pragma once
 #include <vector>
 
+#include "engine/core/Vector2.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/routine/Routine.h"
-#include "engine/ui/Vector2.h"
 
 namespace engine {
 class GameObject;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/object/GameObject.h"
-#include "game/traffic/AIContoller.h"
+#include "game/vehicle/AIContoller.h"
 #include "support/GameFixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/results/RouteCompleteController.h"
+#include "game/gameplay/RouteCompleteController.h"
 
 #include <gtest/gtest.h>
 

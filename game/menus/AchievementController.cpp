@@ -1,4 +1,4 @@
-#include "game/achievements/AchievementController.h"
+#include "game/menus/AchievementController.h"
 
 #include "engine/core/Log.h"
 #include "engine/object/GameObject.h"

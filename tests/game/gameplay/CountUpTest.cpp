@@ -1,4 +1,4 @@
-#include "game/results/CountUp.h"
+#include "game/gameplay/CountUp.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/road/DirectionTurnControl.h"
+#include "game/vehicle/DirectionTurnControl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/results/LevelCompleteController.h"
+#include "game/gameplay/LevelCompleteController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,11 +10,11 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Image.h"
+#include "game/gameplay/CountUp.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/ReferenceManager.h"
 #include "game/gameplay/Timer.h"
 #include "game/gameplay/UIController.h"
-#include "game/results/CountUp.h"
 #include "game/state/Modes.h"
 #include "game/state/PlayersPrefs.h"
 #include "game/state/StaticVariables.h"

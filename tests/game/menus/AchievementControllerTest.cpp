@@ -1,4 +1,4 @@
-#include "game/achievements/AchievementController.h"
+#include "game/menus/AchievementController.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
-#include "game/achievements/AnAchievement.h"
+#include "game/menus/AnAchievement.h"
 #include "packages/ui/ShineEffect.h"
 #include "support/CoreFixture.h"
 

@@ -1,4 +1,4 @@
-#include "game/traffic/AIContoller.h"
+#include "game/vehicle/AIContoller.h"
 
 #include <gtest/gtest.h>
 

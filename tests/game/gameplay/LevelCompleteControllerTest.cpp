@@ -1,4 +1,4 @@
-#include "game/results/LevelCompleteController.h"
+#include "game/gameplay/LevelCompleteController.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/settings/SettingsController.h"
+#include "game/menus/SettingsController.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
 #include "engine/ui/Text.h"
-#include "game/achievements/AnAchievement.h"
+#include "game/menus/AnAchievement.h"
 
 namespace engine {
 class GameObject;

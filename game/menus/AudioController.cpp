@@ -1,4 +1,4 @@
-#include "game/audio/AudioController.h"
+#include "game/menus/AudioController.h"
 
 #include "engine/reflect/TypeBuilder.h"
 

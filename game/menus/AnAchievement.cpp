@@ -1,4 +1,4 @@
-#include "game/achievements/AnAchievement.h"
+#include "game/menus/AnAchievement.h"
 
 #include "engine/object/GameObject.h"
 #include "engine/prefs/Prefs.h"

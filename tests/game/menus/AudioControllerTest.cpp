@@ -1,4 +1,4 @@
-#include "game/audio/AudioController.h"
+#include "game/menus/AudioController.h"
 
 #include <gtest/gtest.h>
 

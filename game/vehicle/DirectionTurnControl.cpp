@@ -1,4 +1,4 @@
-#include "game/road/DirectionTurnControl.h"
+#include "game/vehicle/DirectionTurnControl.h"
 
 #include "engine/object/GameObject.h"
 #include "engine/object/World.h"
