@@ -20,6 +20,13 @@ endforeach()
 # even include their headers (Bullet, Recast, SDL types stay inside engine/).
 set(KERBSIDE_ENGINE_PRIVATE_LIBS PkgConfig::BULLET SQLite::SQLite3 SDL2::SDL2 SDL2_mixer::SDL2_mixer OpenGL::GL OpenGL::EGL PkgConfig::STB
     CURL::libcurl Recast::Recast Recast::Detour Recast::DetourCrowd Recast::DetourTileCache)
+# Geometry for the city built from its road graph: polygon offsets and unions
+# (Clipper), outline triangulation (the GLU tessellator, which needs no GL
+# context) and mesh clean-up (meshoptimizer). Private to the packages layer.
+pkg_check_modules(POLYCLIPPING REQUIRED IMPORTED_TARGET polyclipping)
+pkg_check_modules(GLU REQUIRED IMPORTED_TARGET glu)
+find_package(meshoptimizer REQUIRED)
+set(KERBSIDE_PACKAGES_PRIVATE_LIBS PkgConfig::POLYCLIPPING PkgConfig::GLU meshoptimizer::meshoptimizer)
 if(KERBSIDE_TESTS)
   find_package(GTest REQUIRED)
 endif()

@@ -7,7 +7,8 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-mixer-dev libgl1-mesa-dri libegl-dev libgles-dev libgl-dev
   libstb-dev libbullet-dev librecast-dev nlohmann-json3-dev libcurl4-openssl-dev
-  libsqlite3-dev sqlite3 libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libsqlite3-dev sqlite3 libpolyclipping-dev libglu1-mesa-dev libmeshoptimizer-dev
+  libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool imagemagick sox fonts-dejavu-core
 )
 
