@@ -42,6 +42,11 @@ struct Frame {
         return Polyline::YawOf(graph.DirectionOnRoad(place.road, RoadAt(u)) * s) + turn;
     }
     RoadPose Pose(float u, float v, float turn = 0) const { return {P(u, v), Yaw(u, turn)}; }
+    // Beside the road: on the pavement or the block, up the kerb.
+    static RoadPose Raised(RoadPose p) {
+        p.position.y += RoadGraph::kKerbHeight;
+        return p;
+    }
     LaneJoin KerbLane(float u) const { return Lane(kerbLane, u); }
     LaneJoin Lane(int lane, float u) const {
         LaneJoin j;
@@ -110,13 +115,15 @@ void AddWaitingSpots(PlaceLayout& out, const Frame& f, float u, int count) {
     for (int i = 0; i < count; ++i) {
         float row = static_cast<float>(i % 2);
         float uu = u - 6.0f + 1.5f * static_cast<float>(i / 2) + 0.75f * row;
-        out.slots.push_back({Numbered("wait", i), f.Pose(uu, f.kerb + 1.2f + 1.2f * row, -90), {}});
+        out.slots.push_back(
+            {Numbered("wait", i), f.Raised(f.Pose(uu, f.kerb + 1.2f + 1.2f * row, -90)), {}});
     }
 }
 
 void AddShelter(PlaceLayout& out, const Frame& f, float u) {
-    out.furniture.push_back({"shelter", f.Pose(u + 3, f.lotFront - 0.9f, -90), {4, 2.6f, 1.5f}});
-    out.furniture.push_back({"sign", f.Pose(u - 8, f.kerb + 0.5f, -90), {0.3f, 3, 0.3f}});
+    out.furniture.push_back(
+        {"shelter", f.Raised(f.Pose(u + 3, f.lotFront - 0.9f, -90)), {4, 2.6f, 1.5f}});
+    out.furniture.push_back({"sign", f.Raised(f.Pose(u - 8, f.kerb + 0.5f, -90)), {0.3f, 3, 0.3f}});
 }
 
 // A lot behind the pavement with a one-way lane that leaves the kerb lane,
@@ -165,12 +172,12 @@ void LayTerminal(PlaceLayout& out, const Frame& f) {
         if (i == 0) out.slots.push_back({"park", pose, f.KerbLane(u)});
         out.slots.push_back({Numbered("bay", i), pose, f.KerbLane(u)});
         out.furniture.push_back(
-            {"shelter", f.Pose(u + 3, f.lotFront - 0.9f, -90), {4, 2.6f, 1.5f}});
+            {"shelter", f.Raised(f.Pose(u + 3, f.lotFront - 0.9f, -90)), {4, 2.6f, 1.5f}});
     }
     AddWaitingSpots(out, f, 0, 8);
     float span = spacing * static_cast<float>(bays - 1);
     out.furniture.push_back(
-        {"terminal", f.Pose(span * 0.5f, f.lotFront + 9, -90), {span + 16, 7, 12}});
+        {"terminal", f.Raised(f.Pose(span * 0.5f, f.lotFront + 9, -90)), {span + 16, 7, 12}});
     KerbClear(out, f, -16, span + 16);
 }
 
@@ -189,7 +196,8 @@ void LayFuel(PlaceLayout& out, const Frame& f) {
     }
     out.furniture.push_back(
         {"canopy", f.Pose((ua + ub) * 0.5f, laneV + 1.4f), {11, 5.6f, ub - ua + 4}});
-    out.furniture.push_back({"shop", f.Pose(0, f.lotFront + depth + 4.5f, -90), {16, 4, 8}});
+    out.furniture.push_back(
+        {"shop", f.Raised(f.Pose(0, f.lotFront + depth + 4.5f, -90)), {16, 4, 8}});
     out.slots.push_back({"shop", f.Pose(0, f.lotFront + depth - 1, -90), {}});
 }
 
@@ -268,7 +276,8 @@ void LayCarPark(PlaceLayout& out, const Frame& f) {
                                     f.P(cu + ou - hu + tu, cv + ov - hv + tv)});
         }
     }
-    out.furniture.push_back({"sign", f.Pose(-half + 18, f.kerb + 0.6f, -90), {0.3f, 3, 0.3f}});
+    out.furniture.push_back(
+        {"sign", f.Raised(f.Pose(-half + 18, f.kerb + 0.6f, -90)), {0.3f, 3, 0.3f}});
 }
 
 void LayCheckpost(PlaceLayout& out, const Frame& f) {
@@ -278,19 +287,19 @@ void LayCheckpost(PlaceLayout& out, const Frame& f) {
     RoadPose barrier = f.Pose(0, f.kerb - span * 0.5f);
     out.slots.push_back({"barrier", barrier, {}});
     out.furniture.push_back({"barrier", barrier, {span, 1.1f, 0.3f}});
-    out.furniture.push_back({"booth", f.Pose(2, f.kerb + 2, -90), {2.4f, 2.8f, 2.4f}});
-    out.slots.push_back({"booth", f.Pose(2, f.kerb + 2, -90), {}});
+    out.furniture.push_back({"booth", f.Raised(f.Pose(2, f.kerb + 2, -90)), {2.4f, 2.8f, 2.4f}});
+    out.slots.push_back({"booth", f.Raised(f.Pose(2, f.kerb + 2, -90)), {}});
     out.slots.push_back({"after", f.Pose(20, f.laneV), f.KerbLane(20)});
     KerbClear(out, f, -20, 10);
 }
 
 void LayMarket(PlaceLayout& out, const Frame& f) {
     out.slots.push_back({"park", f.Pose(0, f.laneV + 0.4f), f.KerbLane(0)});
-    out.slots.push_back({"load", f.Pose(0, f.kerb + 1.5f, -90), {}});
+    out.slots.push_back({"load", f.Raised(f.Pose(0, f.kerb + 1.5f, -90)), {}});
     int stalls = f.place.count > 0 ? f.place.count : 4;
     for (int i = 0; i < stalls; ++i) {
         float u = -7.5f * static_cast<float>(stalls - 1) * 0.5f + 7.5f * static_cast<float>(i);
-        RoadPose pose = f.Pose(u, f.lotFront + 3, -90);
+        RoadPose pose = f.Raised(f.Pose(u, f.lotFront + 3, -90));
         out.furniture.push_back({"stall", pose, {5, 2.6f, 3.5f}});
         out.slots.push_back({Numbered("stall", i), pose, {}});
     }
@@ -308,7 +317,8 @@ void LayWarehouse(PlaceLayout& out, const Frame& f) {
     RoadPose dock = f.Pose(mid, laneV);
     out.slots.push_back({"dock", dock, OnLot(0, AlongLot(out, 0, dock.position))});
     out.slots.push_back({"door", f.Pose(mid, f.lotFront + depth, -90), {}});
-    out.furniture.push_back({"warehouse", f.Pose(mid, f.lotFront + depth + 10, -90), {40, 9, 20}});
+    out.furniture.push_back(
+        {"warehouse", f.Raised(f.Pose(mid, f.lotFront + depth + 10, -90)), {40, 9, 20}});
 }
 
 void LayRaceStart(PlaceLayout& out, const Frame& f) {
@@ -320,7 +330,7 @@ void LayRaceStart(PlaceLayout& out, const Frame& f) {
         float v = f.s * f.road.LaneOffset(f.forward, lane);
         out.slots.push_back({Numbered("grid", i), f.Pose(u, v), f.Lane(lane, u)});
     }
-    out.furniture.push_back({"sign", f.Pose(4, f.kerb + 0.6f, -90), {0.3f, 3, 0.3f}});
+    out.furniture.push_back({"sign", f.Raised(f.Pose(4, f.kerb + 0.6f, -90)), {0.3f, 3, 0.3f}});
     KerbClear(out, f, -10.0f * static_cast<float>((slots - 1) / std::max(1, lanes)) - 8, 10);
 }
 
@@ -356,6 +366,27 @@ PlaceLayout PlaceLayout::Make(const RoadGraph& graph, const RoadPlace& place) {
     else if (place.kind == "racestart")
         LayRaceStart(out, f);
     return out;
+}
+
+const PlaceSlot* PlaceLayout::Find(const std::vector<PlaceLayout>& places, const std::string& ref,
+                                   std::string* error) {
+    size_t slash = ref.find('/');
+    std::string place = ref.substr(0, slash);
+    std::string slot = slash == std::string::npos ? std::string() : ref.substr(slash + 1);
+    for (const PlaceLayout& p : places) {
+        if (p.name != place) continue;
+        if (slot.empty()) {
+            for (const PlaceSlot& s : p.slots)
+                if (s.reach.kind != LaneJoin::Kind::None) return &s;
+            if (error) *error = "place '" + place + "' has no driving target";
+            return nullptr;
+        }
+        if (const PlaceSlot* s = p.Slot(slot)) return s;
+        if (error) *error = "place '" + place + "' has no slot '" + slot + "'";
+        return nullptr;
+    }
+    if (error) *error = "no place named '" + place + "'";
+    return nullptr;
 }
 
 std::vector<PlaceLayout> PlaceLayout::MakeAll(const RoadGraph& graph) {

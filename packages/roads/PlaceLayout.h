@@ -73,6 +73,12 @@ struct PlaceLayout {
     // Lays out one place of the graph.
     static PlaceLayout Make(const RoadGraph& graph, const RoadPlace& place);
     static std::vector<PlaceLayout> MakeAll(const RoadGraph& graph);
+
+    // Finds "Place/slot" ("FuelEast/pump2", "ParkingHarbour/bay14") or a bare
+    // place name, which means its first driving target ("park" for a stop).
+    // Returns null and says why in `error` when there is no such place or slot.
+    static const PlaceSlot* Find(const std::vector<PlaceLayout>& places, const std::string& ref,
+                                 std::string* error = nullptr);
 };
 
 }  // namespace packages

@@ -392,4 +392,26 @@ Vector3 RoadGraph::DirectionOnRoad(int road, float at) const {
     return roadLines_.at(static_cast<size_t>(road)).DirectionAt(at);
 }
 
+float RoadGraph::CornerRadius(int junction) const {
+    float r = 0;
+    for (int si : junctions_.at(static_cast<size_t>(junction)).segments)
+        r = std::max(r, roads_[segments_[si].road].cornerRadius);
+    return r;
+}
+
+float RoadGraph::JunctionClearance(int junction, int segment) const {
+    const RoadJunction& j = junctions_.at(static_cast<size_t>(junction));
+    const float margin = 1.5f;
+    if (j.IsRoundabout()) return j.roundaboutRadius + margin;
+    float widest = 0;
+    bool others = false;
+    for (int si : j.segments) {
+        if (si == segment) continue;
+        others = true;
+        widest = std::max(widest, roads_[segments_[si].road].width() * 0.5f);
+    }
+    if (!others) return roads_[segments_[segment].road].width() * 0.5f;
+    return widest + CornerRadius(junction) + margin;
+}
+
 }  // namespace packages

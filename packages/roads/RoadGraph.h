@@ -93,6 +93,10 @@ struct RoadDistrict {
 // every name and number; nothing here knows about meshes or physics.
 class RoadGraph {
 public:
+    // Roads are at y = 0; pavements, blocks and everything beside the roads
+    // stand this much higher behind a kerb.
+    static constexpr float kKerbHeight = 0.15f;
+
     static RoadGraph Load(const std::filesystem::path& file);
     // `file` is only used in messages.
     static RoadGraph Parse(const std::string& text, const std::string& file);
@@ -122,6 +126,16 @@ public:
     // A point `offset` metres right of the road's centre line at `at`.
     engine::Vector3 PointOnRoad(int road, float at, float offset) const;
     engine::Vector3 DirectionOnRoad(int road, float at) const;
+    // How far from the centre of junction `junction` the junction's own
+    // surface reaches along segment `segment` (one of its segments): lanes
+    // end and stop lines are painted there, the kerb corners round off
+    // inside it. Plain junctions: the widest other road's half width plus
+    // the larger corner radius plus a margin; roundabouts: the ring plus a
+    // margin; a junction with one road (a dead end): the road's half width.
+    float JunctionClearance(int junction, int segment) const;
+    // The corner radius used between roads at a junction (the largest of
+    // its roads' radii).
+    float CornerRadius(int junction) const;
 
 private:
     engine::Vector3 boundsMin_, boundsMax_;

@@ -105,3 +105,27 @@ TEST(PlaceLayoutTest, PlacesKeepClearOfJunctionsAndEachOther) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlaceLayoutTest, FindsPlacesAndSlotsByNameAndSaysWhatIsMissing) {
+    RoadGraph g = City();
+    auto all = PlaceLayout::MakeAll(g);
+    std::string error;
+    const packages::PlaceSlot* pump = PlaceLayout::Find(all, "FuelEast/pump2", &error);
+    ASSERT_NE(pump, nullptr) << error;
+    EXPECT_EQ(pump->name, "pump2");
+    const packages::PlaceSlot* stop = PlaceLayout::Find(all, "MarketNorth", &error);
+    ASSERT_NE(stop, nullptr) << error;
+    EXPECT_EQ(stop->name, "park");
+    // Waiting spots stand on the pavement, the park pose on the road.
+    EXPECT_FLOAT_EQ(PlaceLayout::Find(all, "MarketNorth/wait1")->pose.position.y,
+                    RoadGraph::kKerbHeight);
+    EXPECT_FLOAT_EQ(stop->pose.position.y, 0.0f);
+    EXPECT_EQ(PlaceLayout::Find(all, "FuelEast/pump9", &error), nullptr);
+    EXPECT_EQ(error, "place 'FuelEast' has no slot 'pump9'");
+    EXPECT_EQ(PlaceLayout::Find(all, "Atlantis", &error), nullptr);
+    EXPECT_EQ(error, "no place named 'Atlantis'");
+}
+
+}  // namespace
