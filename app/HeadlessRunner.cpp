@@ -53,7 +53,8 @@ int RunHeadless(const CommandLine& cl, std::ostream& out) {
     }
 
     std::vector<int> modes = cl.modes;
-    if (modes.empty()) modes = {0, 1, 2, 3, 4};
+    if (modes.empty())
+        for (const game::ModeInfo& m : game::AllModes()) modes.push_back(static_cast<int>(m.mode));
     int failures = 0;
     bool first = true;
     for (int mode : modes) {
@@ -83,7 +84,8 @@ int RunHeadless(const CommandLine& cl, std::ostream& out) {
         engine::GameObject* level = gm ? gm->CurrentLevel.Get() : nullptr;
         auto* script = level ? level->GetComponent<game::PlaceholderLevel>() : nullptr;
         bool ok = loaded && vehicle && level && level->activeSelf() && script && script->started;
-        out << "mode " << mode << " (" << game::ModesName(static_cast<game::Modes>(mode))
+        const game::ModeInfo* row = game::FindMode(mode);
+        out << "mode " << mode << " (" << (row ? row->name : "not a mode")
             << "): " << (ok ? "level built" : "FAILED") << " - vehicle "
             << (vehicle ? vehicle->name : "none") << ", level " << (level ? level->name : "none");
         if (gm && gm->total_Levels > 0) out << " (1 of " << gm->total_Levels << ")";

@@ -29,13 +29,8 @@ namespace game {
 using engine::GameObject;
 using SV = StaticVariables;
 
-namespace {
-Modes CurrentMode() {
-    return static_cast<Modes>(SV::ModeID);
-}
-}  // namespace
-
 void GameManager::Awake() {
+    const ModeInfo& mode = CurrentModeInfo();
     // 1. registry and HUD
     ReferenceManagerInstance = ReferenceManager::Instance();
     if (ReferenceManager* refs = ReferenceManagerInstance.Get()) UIController = refs->UIController;
@@ -47,7 +42,7 @@ void GameManager::Awake() {
     // 2-3. the chosen vehicle
     totalVehicles = static_cast<int>(VehiclePrefabs.size()) - 1;
     GameObject* vehicleTemplate = nullptr;
-    if (CurrentMode() == Modes::Delivery) {
+    if (mode.vehicles == VehicleType::DeliveryVehicle) {
         vehicleTemplate = DeliveryVehiclePrefab.Get();
     } else if (SV::VehicleID >= 0 && SV::VehicleID < static_cast<int>(VehiclePrefabs.size())) {
         vehicleTemplate = VehiclePrefabs[static_cast<size_t>(SV::VehicleID)].Get();
@@ -80,47 +75,28 @@ void GameManager::Awake() {
     currentLevelid = SV::LevelID + 1;
 
     // 8. environments and the level of the mode
-    switch (CurrentMode()) {
-        case Modes::Career:
-            SwitchEnvironments(true, false);
-            CurrentLevel = CreateLevel(LevelsParent_Career.Get(), true);
-            break;
-        case Modes::Parking:
-            SwitchEnvironments(false, true);
-            engine::SetActiveIfAlive(StopControl, false);
-            if (refs && refs->MainCam) refs->MainCam->farClipPlane = 500;
-            CurrentLevel = CreateLevel(LevelsParent_Parking.Get(), true);
-            break;
-        case Modes::Free:
-            SwitchEnvironments(true, false);
-            if (FreeModeLevelPrefab)
-                CurrentLevel = engine::Instantiate(*FreeModeLevelPrefab, LevelsParent_Career.Get());
-            break;
-        case Modes::OpenWorld:
-            SwitchEnvironments(true, false);
-            if (OpenWorldLevelPrefab)
-                CurrentLevel =
-                    engine::Instantiate(*OpenWorldLevelPrefab, LevelsParent_Career.Get());
-            break;
-        case Modes::Delivery:
-            SwitchEnvironments(true, false);
-            engine::SetActiveIfAlive(StopControl, false);
-            CurrentLevel = CreateLevel(LevelsParent_Delivery.Get(), true);
-            if (refs) refs->SkinController = engine::FindInChildren<SkinController>(CurrentVehicle);
-            break;
-    }
+    engine::SetActiveIfAlive(CareerCity, mode.city);
+    engine::SetActiveIfAlive(PetrolPumps, mode.petrolPumps);
+    engine::SetActiveIfAlive(ParkingEnv, mode.parkingLot);
+    if (mode.stopsOff) engine::SetActiveIfAlive(StopControl, false);
+    if (mode.farClipPlane > 0 && refs && refs->MainCam)
+        refs->MainCam->farClipPlane = mode.farClipPlane;
+    CurrentLevel = CreateLevel(mode);
+    if (mode.vehicles == VehicleType::DeliveryVehicle && refs)
+        refs->SkinController = engine::FindInChildren<SkinController>(CurrentVehicle);
 
     // 9. level-start analytics
     using sdk::ProgressionAnalyticsSdk;
-    if (CurrentMode() == Modes::Free || CurrentMode() == Modes::OpenWorld) {
-        ProgressionAnalyticsSdk::NewProgressionEvent(ProgressionAnalyticsSdk::Status::Start,
-                                                     "Mode " + std::to_string(SV::ModeID));
-        Data_Tarn::SendStartEvent(SV::ModeID, 0);
-    } else {
+    const std::string progression = "Mode " + std::to_string(SV::ModeID);
+    if (mode.HasLevelList()) {
         ProgressionAnalyticsSdk::NewProgressionEvent(
             ProgressionAnalyticsSdk::Status::Start,
-            "Mode " + std::to_string(SV::ModeID) + " Level " + std::to_string(currentLevelid));
+            progression + " Level " + std::to_string(currentLevelid));
         Data_Tarn::SendStartEvent(SV::ModeID, currentLevelid);
+    } else {
+        ProgressionAnalyticsSdk::NewProgressionEvent(ProgressionAnalyticsSdk::Status::Start,
+                                                     progression);
+        Data_Tarn::SendStartEvent(SV::ModeID, 0);
     }
 
     // 10. the level starts now that the vehicle exists
@@ -130,27 +106,50 @@ void GameManager::Awake() {
     AdMob_Tarn::ShowBanner();
 }
 
-void GameManager::SwitchEnvironments(bool city, bool parking) {
-    engine::SetActiveIfAlive(CareerCity, city);
-    engine::SetActiveIfAlive(PetrolPumps, city);
-    engine::SetActiveIfAlive(ParkingEnv, parking);
+GameObject* GameManager::LevelsParentOf(LevelParent parent) const {
+    switch (parent) {
+        case LevelParent::Career:
+            return LevelsParent_Career.Get();
+        case LevelParent::Parking:
+            return LevelsParent_Parking.Get();
+        case LevelParent::Delivery:
+            return LevelsParent_Delivery.Get();
+    }
+    return nullptr;
 }
 
-GameObject* GameManager::CreateLevel(GameObject* levelsParent, bool countLevels) {
-    Levels* levels = levelsParent ? levelsParent->GetComponent<Levels>() : nullptr;
-    if (!levels) {
-        engine::Log::Error("mode " + std::to_string(SV::ModeID) + " has no level list");
+GameObject* GameManager::CreateLevel(const ModeInfo& mode) {
+    GameObject* levelsParent = LevelsParentOf(mode.levelParent);
+    GameObject* tpl = nullptr;
+    if (mode.levels == LevelSource::FreeModeTemplate) {
+        tpl = FreeModeLevelPrefab.Get();
+    } else if (mode.levels == LevelSource::OpenWorldTemplate) {
+        tpl = OpenWorldLevelPrefab.Get();
+    } else {
+        Levels* levels = levelsParent ? levelsParent->GetComponent<Levels>() : nullptr;
+        if (!levels) {
+            engine::Log::Error(std::string("mode ") + mode.name + " has no level list");
+            return nullptr;
+        }
+        const int count = static_cast<int>(levels->LevelsPrefabs.size());
+        total_Levels = count;
+        // Unlocking, skipping and the next button count the mode's levels
+        // from the mode table; a list of another length is a scene fault.
+        if (count != mode.levelCount)
+            engine::Log::Error(std::string("mode ") + mode.name +
+                               ": the scene's level list holds " + std::to_string(count) +
+                               " levels, the mode has " + std::to_string(mode.levelCount));
+        if (SV::LevelID < 0 || SV::LevelID >= count) {
+            engine::Log::Error("LevelID " + std::to_string(SV::LevelID) + " is outside the " +
+                               std::to_string(count) + " levels of mode " + mode.name);
+            return nullptr;
+        }
+        tpl = levels->LevelsPrefabs[static_cast<size_t>(SV::LevelID)].Get();
+    }
+    if (!tpl) {
+        engine::Log::Error(std::string("mode ") + mode.name + " has no level template to create");
         return nullptr;
     }
-    if (countLevels) total_Levels = static_cast<int>(levels->LevelsPrefabs.size());
-    if (SV::LevelID < 0 || SV::LevelID >= static_cast<int>(levels->LevelsPrefabs.size())) {
-        engine::Log::Error("LevelID " + std::to_string(SV::LevelID) + " is outside the " +
-                           std::to_string(levels->LevelsPrefabs.size()) + " levels of mode " +
-                           std::to_string(SV::ModeID));
-        return nullptr;
-    }
-    GameObject* tpl = levels->LevelsPrefabs[static_cast<size_t>(SV::LevelID)].Get();
-    if (!tpl) return nullptr;
     GameObject* level = engine::Instantiate(*tpl, levelsParent);
     // A level template is kept inactive so that its script starts only in step 10.
     if (level->activeSelf() && tpl->activeSelf())
@@ -238,46 +237,20 @@ engine::Routine GameManager::ResetVehicle(float delay) {
 
 void GameManager::UnlockLevel() {
     if (engine::Prefs::GetInt(SV::LevelTrialAwardedPrefs) == 1) return;
-    const std::string* key = nullptr;
-    switch (CurrentMode()) {
-        case Modes::Career:
-            key = &SV::LevelsPrefs;
-            break;
-        case Modes::Parking:
-            key = &SV::LevelsParkingPrefs;
-            break;
-        case Modes::Delivery:
-            key = &SV::LevelsDeliveryPrefs;
-            break;
-        default:
-            return;
-    }
-    int c = engine::Prefs::GetInt(*key);
+    const ModeInfo& mode = CurrentModeInfo();
+    if (!mode.unlockKey) return;
+    const std::string& key = *mode.unlockKey;
+    int c = engine::Prefs::GetInt(key);
     currentUnlockedLevel = c - 1;
-    int lastLevel = total_Levels - 1;
-    if (c - 1 >= lastLevel) return;
-    if (SV::LevelID == c - 1) engine::Prefs::SetInt(*key, c + 1);
+    if (c - 1 >= mode.LastLevel()) return;
+    if (SV::LevelID == c - 1) engine::Prefs::SetInt(key, c + 1);
 }
 
 void GameManager::OnSkipLevel() {
     Data_Tarn::SendLevelSkipEvent(SV::ModeID, SV::LevelID + 1);
     UnlockLevel();
     // The last level is replayed rather than skipped past.
-    int secondToLast = -1;
-    switch (CurrentMode()) {
-        case Modes::Career:
-            secondToLast = 28;
-            break;
-        case Modes::Parking:
-            secondToLast = 38;
-            break;
-        case Modes::Delivery:
-            secondToLast = 8;
-            break;
-        default:
-            break;
-    }
-    if (SV::LevelID <= secondToLast) SV::LevelID += 1;
+    if (SV::LevelID <= CurrentModeInfo().SkipLimit()) SV::LevelID += 1;
     if (game::UIController* hud = UIController.Get())
         hud->LoadThroughLoadingScreen(hud->GamePlay_SceneName);
 }

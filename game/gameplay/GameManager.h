@@ -5,6 +5,7 @@
 #include "engine/object/Ref.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/routine/Routine.h"
+#include "game/state/Modes.h"
 
 namespace engine {
 class GameObject;
@@ -52,7 +53,7 @@ public:
     engine::Ref<engine::Rigidbody> CurrentVehicle_RB;
     engine::RigidbodyConstraints RB_constraints = engine::RigidbodyConstraints::None;
     int currentLevelid = 0;
-    int total_Levels = 0;
+    int total_Levels = 0;  // length of the mode's level list in the scene
     int currentUnlockedLevel = 0;
     engine::RoutineHandle ResetVehicleRoutine;
 
@@ -83,8 +84,8 @@ protected:
     void Start() override;
 
 private:
-    engine::GameObject* CreateLevel(engine::GameObject* levelsParent, bool countLevels);
-    void SwitchEnvironments(bool city, bool parking);
+    engine::GameObject* LevelsParentOf(LevelParent parent) const;
+    engine::GameObject* CreateLevel(const ModeInfo& mode);
 };
 
 }  // namespace game

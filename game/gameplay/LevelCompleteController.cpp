@@ -36,16 +36,8 @@ std::string LevelCompleteController::FormatTime(float s) {
 }
 
 std::string LevelCompleteController::BestTimeKey() {
-    switch (static_cast<Modes>(SV::ModeID)) {
-        case Modes::Career:
-            return SV::Key("levelcompleteTime", SV::LevelID);
-        case Modes::Parking:
-            return SV::Key("parklevelcompTime", SV::LevelID);
-        case Modes::Delivery:
-            return SV::Key("deliverylevelcompTime", SV::LevelID);
-        default:
-            return "";
-    }
+    const ModeInfo& mode = CurrentModeInfo();
+    return mode.bestTimePrefix ? SV::Key(mode.bestTimePrefix, SV::LevelID) : "";
 }
 
 void LevelCompleteController::Start() {
@@ -110,24 +102,12 @@ void LevelCompleteController::ComputeBestTime(int elapsedWhole) {
 }
 
 void LevelCompleteController::AwardStars(int elapsedWhole) {
+    const ModeInfo& mode = CurrentModeInfo();
     SV::star_1_Earned = true;
-    switch (static_cast<Modes>(SV::ModeID)) {
-        case Modes::Career:
-            SV::star_2_Earned = elapsedWhole <= 180;
-            break;
-        case Modes::Parking:
-            SV::star_2_Earned = elapsedWhole <= 60;
-            break;
-        case Modes::Delivery:
-            SV::star_2_Earned = elapsedWhole <= 180;
-            SV::star_3_Earned = true;
-            break;
-        default:
-            SV::star_2_Earned = false;
-            break;
-    }
-    // The third star of the other modes is earned during the level (level
-    // scripts, the speed meter) and kept as it is.
+    SV::star_2_Earned = mode.star2Seconds >= 0 && elapsedWhole <= mode.star2Seconds;
+    if (mode.star3Always) SV::star_3_Earned = true;
+    // Elsewhere the third star is earned during the level (level scripts,
+    // the speed meter) and kept as it is.
     if (SV::star_1_Earned) engine::SetActiveIfAlive(Star_1, true);
     if (SV::star_2_Earned) engine::SetActiveIfAlive(Star_2, true);
     if (SV::star_3_Earned) engine::SetActiveIfAlive(Star_3, true);

@@ -11,7 +11,6 @@
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/ReferenceManager.h"
 #include "game/gameplay/Timer.h"
-#include "game/levels/Levels.h"
 #include "game/menus/AudioController.h"
 #include "game/menus/Loading.h"
 #include "game/menus/SettingsController.h"
@@ -84,7 +83,7 @@ void UIController::UpdateCheckPointCounter() {
 }
 
 void UIController::UpdateCoinsCounter() {
-    if (SV::ModeID != static_cast<int>(Modes::Career)) return;
+    if (!CurrentModeInfo().coinCounter) return;
     engine::Text* t = CoinCounterTxt.Get();
     if (!t) return;
     t->gameObject()->SetActive(false);
@@ -169,19 +168,9 @@ void UIController::ShowObjPanel() {
 }
 
 void UIController::SetObjLvlTexts() {
-    switch (static_cast<Modes>(SV::ModeID)) {
-        case Modes::Career:
-        case Modes::Parking:
-        case Modes::Delivery:
-            engine::SetTextIfAlive(ObjPanelLvlNoText, "LEVEL " + ToDualDigit(SV::LevelID + 1));
-            break;
-        case Modes::Free:
-            engine::SetTextIfAlive(ObjPanelLvlNoText, "FREE MODE");
-            break;
-        case Modes::OpenWorld:
-            engine::SetTextIfAlive(ObjPanelLvlNoText, "OPEN WORLD");
-            break;
-    }
+    const ModeInfo& mode = CurrentModeInfo();
+    engine::SetTextIfAlive(ObjPanelLvlNoText,
+                           mode.title ? mode.title : "LEVEL " + ToDualDigit(SV::LevelID + 1));
 }
 
 void UIController::ControlsAfterPanel() {
@@ -350,7 +339,7 @@ void UIController::RestartScene() {
 
 void UIController::Home() {
     ResetFreeDrivePrefs();
-    if (SV::ModeID == static_cast<int>(Modes::Free)) SV::CameFromGamePlay_Next_ModeDone = true;
+    if (CurrentModeInfo().backToModeScreen) SV::CameFromGamePlay_Next_ModeDone = true;
     SetLoadingScene(Home_SceneName);
     LeaveTail(true);
 }
@@ -358,44 +347,28 @@ void UIController::Home() {
 void UIController::Garage() {
     ResetFreeDrivePrefs();
     SV::CameFromGamePlay_Garage = true;
-    if (SV::ModeID == static_cast<int>(Modes::Free)) SV::CameFromGamePlay_Next_ModeDone = true;
+    if (CurrentModeInfo().backToModeScreen) SV::CameFromGamePlay_Next_ModeDone = true;
     SetLoadingScene(Home_SceneName);
     LeaveTail(true);
 }
 
 void UIController::Next() {
-    GameManager* gm = ReferenceManager::CurrentGameManager();
-    auto levelCount = [&](const engine::Ref<engine::GameObject>& parent) -> int {
-        Levels* levels = parent ? parent->GetComponent<Levels>() : nullptr;
-        return levels ? static_cast<int>(levels->LevelsPrefabs.size()) : 0;
-    };
-    switch (static_cast<Modes>(SV::ModeID)) {
-        case Modes::Career:
-        case Modes::Parking:
-        case Modes::Delivery: {
-            int count = 0;
-            if (gm) {
-                if (SV::ModeID == 0) count = levelCount(gm->LevelsParent_Career);
-                if (SV::ModeID == 1) count = levelCount(gm->LevelsParent_Parking);
-                if (SV::ModeID == 4) count = levelCount(gm->LevelsParent_Delivery);
-            }
-            total_Levels = count - 1;
-            if (SV::LevelID == count - 1) {
-                SV::CameFromGamePlay_Next_ModeDone = true;
-                SetLoadingScene(Next_SceneName);
-            } else {
-                SV::LevelID += 1;
-                SetLoadingScene(GamePlay_SceneName);
-            }
-            break;
-        }
-        case Modes::Free:
+    const ModeInfo& mode = CurrentModeInfo();
+    if (mode.HasLevelList()) {
+        total_Levels = mode.LastLevel();
+        // Past the last level there is nothing to go on to.
+        if (SV::LevelID >= mode.LastLevel()) {
             SV::CameFromGamePlay_Next_ModeDone = true;
             SetLoadingScene(Next_SceneName);
-            break;
-        case Modes::OpenWorld:
-            break;  // the loading screen keeps the scene it has
+        } else {
+            SV::LevelID += 1;
+            SetLoadingScene(GamePlay_SceneName);
+        }
+    } else if (mode.backToModeScreen) {
+        SV::CameFromGamePlay_Next_ModeDone = true;
+        SetLoadingScene(Next_SceneName);
     }
+    // Otherwise (the open world) the loading screen keeps the scene it has.
     LeaveTail(false);
     // After the loading screen started: the scene it loads is still a frame away.
     ResetFreeDrivePrefs();

@@ -88,7 +88,7 @@ public:
 
     // ---- runtime
     bool once = false;
-    int total_Levels = 0;
+    int total_Levels = 0;  // last level index of the mode, as the last Next() read it
 
     // Counters: each rewrites its text and (but coins) replays its panel's appear animation.
     void UpdateHitCounter();

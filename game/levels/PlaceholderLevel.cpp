@@ -6,6 +6,7 @@
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/ReferenceManager.h"
 #include "game/gameplay/UIController.h"
+#include "game/state/Modes.h"
 #include "game/vehicle/EngineStarter.h"
 
 namespace game {
@@ -28,7 +29,12 @@ void PlaceholderLevel::Start() {
     }
     if (UIController* hud = refs->UIController.Get()) {
         hud->ShowObjectivePanel(Objective, ObjectiveDelay);
-        if (Minutes * 60 + Seconds > 0) hud->SetAndStartTimer(Minutes, Seconds);
+        const ModeInfo& mode = CurrentModeInfo();
+        const bool timed = Minutes * 60 + Seconds > 0;
+        if (mode.clock && timed) hud->SetAndStartTimer(Minutes, Seconds);
+        if (!mode.clock && timed)
+            engine::Log::Warning(gameObject()->name + ": mode " + mode.name +
+                                 " runs no clock; the level's time limit is not used");
     }
     started = true;
     engine::Log::Info("level running: " + gameObject()->name);

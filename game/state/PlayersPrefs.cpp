@@ -4,6 +4,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/gameplay/CashController.h"
+#include "game/state/Modes.h"
 #include "game/state/StaticVariables.h"
 
 namespace game {
@@ -80,9 +81,8 @@ void PlayersPrefs::MakeAllPrefs() {
 
 void PlayersPrefs::UnlockALL() {
     Prefs::SetInt(SV::CashPrefs, 100000);
-    Prefs::SetInt(SV::LevelsPrefs, 30);
-    Prefs::SetInt(SV::LevelsParkingPrefs, 40);
-    Prefs::SetInt(SV::LevelsDeliveryPrefs, 10);
+    for (const ModeInfo& mode : AllModes())
+        if (mode.unlockKey) Prefs::SetInt(*mode.unlockKey, mode.levelCount);
     for (int i = 0; i < totalVehicles; ++i) Prefs::SetInt(SV::Key(SV::VehiclePrefs, i), 1);
     for (int i = 0; i < totalDeliveryVehicles; ++i)
         Prefs::SetInt(SV::Key(SV::VehiclePrefsDelivery, i), 1);

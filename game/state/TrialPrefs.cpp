@@ -10,7 +10,7 @@ using SV = StaticVariables;
 
 namespace {
 bool DeliveryMode() {
-    return SV::ModeID == static_cast<int>(Modes::Delivery);
+    return CurrentModeInfo().vehicles == VehicleType::DeliveryVehicle;
 }
 }  // namespace
 

@@ -48,7 +48,7 @@ void SpeedMeterController::Update() {
     if (hud) hud->UpdateSpeedMeter(std::fabs(currentSpeed));
     // The signed speed is compared, so reversing fast never earns the star.
     if (currentSpeed >= Star_3_EarnSpeed && !SV::star_3_Earned && CheckFor3rdStar &&
-        SV::ModeID == static_cast<int>(Modes::Career)) {
+        CurrentModeInfo().speedStar) {
         SV::star_3_Earned = true;
         if (hud && !LowFuelWarningShown())
             engine::SetActiveIfAlive(hud->SpeedStarEarnedPanel, true);

@@ -29,13 +29,14 @@ engine::Routine CameraShake::Shake() {
         t_ = 0;
         finalPos_ =
             originalPos_ + engine::Engine::Current().random().InsideUnitSphere() * shakeAmount;
-        for (;;) {
+        // The wait comes before the test, so each jolt's end is shown for a
+        // frame and the next jolt starts on a frame of its own.
+        do {
             t_ += engine::Time::deltaTime() / decreaseFactor;
             currentPos_ = originalPos_ + (finalPos_ - originalPos_) * std::clamp(t_, 0.0f, 1.0f);
             Cam().SetLocalPosition(currentPos_);
-            if (t_ >= 1) break;
             co_await engine::NextFrame();
-        }
+        } while (t_ < 1);
     }
     co_await engine::NextFrame();
 }

@@ -14,8 +14,7 @@ using Sdk = sdk::EventAnalyticsSdk;
 engine::Ref<FirebaseCaller> g_instance;
 
 bool IsMode(Modes m) {
-    int v = static_cast<int>(m);
-    return v >= 0 && v <= 4;
+    return FindMode(static_cast<int>(m)) != nullptr;
 }
 }  // namespace
 
@@ -102,7 +101,7 @@ void FirebaseCaller::Event(const std::string& name, const std::string& parameter
 
 void FirebaseCaller::SendChecked(Modes mode, LevelProgressionMy state, const std::string& name) {
     if (!firebaseInitialized) return;
-    // ModesName would pass an unknown mode off as Career.
+    // An unknown mode would go out under a made-up name.
     if (!IsMode(mode) || !LevelProgressionName(state)) {
         engine::Log::Warning("analytics event refused: mode " +
                              std::to_string(static_cast<int>(mode)) + ", state " +
@@ -142,8 +141,7 @@ void FirebaseCaller::Event_Rewarded_Awarded(RewardAdType adType) {
 // ---- level events ---------------------------------------------------------
 
 void FirebaseCaller::SetMode() {
-    int m = StaticVariables::ModeID;
-    if (m >= 0 && m <= 4) selectedModes = static_cast<Modes>(m);
+    if (const ModeInfo* mode = FindMode(StaticVariables::ModeID)) selectedModes = mode->mode;
 }
 
 void FirebaseCaller::SendEvent_Start() {

@@ -54,7 +54,7 @@ public:
     void Event_Rewarded_Shown(RewardAdType adType);
     void Event_Rewarded_Awarded(RewardAdType adType);
 
-    // selectedModes = StaticVariables::ModeID when that is a mode (0 to 4);
+    // selectedModes = StaticVariables::ModeID when that is a mode (it has a row in the mode table);
     // any other value keeps the previous one.
     void SetMode();
     // SetMode, then the level event for StaticVariables::levelID_analytics.

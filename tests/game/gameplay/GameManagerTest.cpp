@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/object/GameObject.h"
 #include "engine/prefs/Prefs.h"
@@ -11,6 +13,7 @@
 #include "game/gameplay/ReferenceManager.h"
 #include "game/gameplay/Timer.h"
 #include "game/gameplay/UIController.h"
+#include "game/levels/Levels.h"
 #include "game/menus/Loading.h"
 #include "game/menus/SkinController.h"
 #include "game/services/analytics/Data_Tarn.h"
@@ -362,6 +365,68 @@ TEST_F(GameManagerTest, TheSceneTimerRunningOutFailsTheLevel) {
     EXPECT_TRUE(refs->UIController->FailReason_OutOfTime->activeSelf());
     EXPECT_TRUE(refs->UIController->FailPanel->activeSelf());
     EXPECT_TRUE(gm().CurrentVehicle_RB->isKinematic());
+}
+
+}  // namespace
+
+namespace {
+
+// An orchestrator made in code over a level list of a chosen length.
+class GameManagerListTest : public testing_support::GameFixture {
+protected:
+    game::GameManager* Make(int mode, int listLength) {
+        StaticVariables::ModeID = mode;
+        StaticVariables::LevelID = 0;
+        GameObject* parent = GameObject::Create("Levels");
+        auto* levels = parent->AddComponent<game::Levels>();
+        for (int k = 0; k < listLength; ++k) {
+            GameObject* tpl = GameObject::Create("Level" + std::to_string(k));
+            tpl->SetActive(false);
+            levels->LevelsPrefabs.push_back(tpl);
+        }
+        GameObject* host = GameObject::Create("GameManager");
+        host->SetActive(false);
+        auto* gm = host->AddComponent<game::GameManager>();
+        gm->LevelsParent_Career = gm->LevelsParent_Parking = gm->LevelsParent_Delivery = parent;
+        host->SetActive(true);  // its creation steps run now
+        return gm;
+    }
+};
+
+TEST_F(GameManagerListTest, ALevelListOfAnotherLengthThanTheModeIsAnErrorNamingTheMode) {
+    struct Case {
+        int mode, length;
+        const char* error;  // null: none
+    } cases[] = {
+        {0, 30, nullptr},
+        {0, 29, "mode Career: the scene's level list holds 29 levels, the mode has 30"},
+        {1, 40, nullptr},
+        {1, 3, "mode Parking: the scene's level list holds 3 levels, the mode has 40"},
+        {4, 10, nullptr},
+        {4, 12, "mode Delivery: the scene's level list holds 12 levels, the mode has 10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mode << " with " << c.length);
+        engine::LogCapture log;
+        game::GameManager* gm = Make(c.mode, c.length);
+        if (c.error)
+            EXPECT_TRUE(log.Contains(c.error));
+        else
+            EXPECT_FALSE(log.Contains("the scene's level list holds"));
+        // The level asked for is still built: the list has it.
+        ASSERT_TRUE(gm->CurrentLevel);
+        EXPECT_EQ(gm->CurrentLevel->name, "Level0");
+        EXPECT_EQ(gm->total_Levels, c.length);
+    }
+}
+
+// The real scene's lists are as long as their modes.
+TEST_F(GameManagerListTest, TheGameplaySceneListsMatchTheirModes) {
+    for (int mode : {0, 1, 4}) {
+        engine::LogCapture log;
+        LoadGamePlay(mode);
+        EXPECT_FALSE(log.Contains("the scene's level list holds")) << mode;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/gameplay/GameManager.h"
@@ -73,6 +74,21 @@ TEST_F(PlaceholderLevelTest, FreeDrivingHasNoClock) {
     LoadGamePlay(2);
     Seconds(1.0f);
     EXPECT_FALSE(Hud()->TimerPanel->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// A time limit in the data of a mode that runs no clock is said, not run.
+TEST_F(PlaceholderLevelTest, ATimeLimitInAClocklessModeIsReportedAndNotRun) {
+    LoadGamePlay(3);
+    Level()->Seconds = 30;
+    engine::LogCapture log;
+    Seconds(0.5f);
+    EXPECT_TRUE(Level()->started);
+    EXPECT_FALSE(Hud()->TimerPanel->activeSelf());
+    EXPECT_TRUE(log.Contains("OpenWorldLevel: mode OpenWorld runs no clock"));
 }
 
 }  // namespace
