@@ -42,6 +42,9 @@ struct LevelRow {
     bool holdPickUpTrigger = false;
     // Both stop triggers are off from the start; the template switches them on.
     bool holdStopTriggers = false;
+    // Check points to collect on the way: counted from the start, the drop
+    // trigger held until the pick-up, and a drop with one missing fails.
+    bool checkPoints = false;
     Completion completion = Completion::Plain;
     FailReason failReason = FailReason::None;
     bool star3AtCompletion = false;

@@ -132,6 +132,10 @@ void LevelScript::CreationStep() {
     if (row_.failReason != Reason::None)
         if (AnimCamContoller* fail = FailAnimation())
             fail->OnAnimComplete.AddListener([this] { OnLevelFail(); }, this);
+    if (row_.checkPoints) {
+        SV::totalCheckPoints = totalCheckPoints;
+        if (game::UIController* hud = UIController.Get()) hud->UpdateCheckPointCounter();
+    }
     OnCreated();
 }
 
@@ -205,6 +209,12 @@ void LevelScript::OnPickUpComplete() {
     if (!s) return;
     engine::SetActiveIfAlive(s->PathToPickUp, false);
     engine::SetActiveIfAlive(s->PathToDrop, true);
+    if (row_.checkPoints) {
+        // The check points after the pick-up show; the drop waits for the template.
+        engine::SetActiveIfAlive(AfterPickUpCheckPoinInd, true);
+        if (game::StopController* stops = StopController.Get())
+            engine::SetActiveIfAlive(stops->DropTrigger, false);
+    }
     ShowObjective(s->OnPickUpCompleteInst);
 }
 
@@ -231,9 +241,16 @@ void LevelScript::OnLevelComplete() {
 }
 
 void LevelScript::PlainCompletion() {
+    game::GameManager* gm = GameManager.Get();
+    game::UIController* hud = UIController.Get();
+    if (row_.checkPoints && SV::currentCheckPoints != SV::totalCheckPoints) {
+        if (gm) gm->StopVehicle();
+        if (hud) hud->ShowFailPanel_CheckPointMissed();
+        return;
+    }
     EarnCompletionRewards();
-    if (game::GameManager* gm = GameManager.Get()) gm->StopVehicle();
-    if (game::UIController* hud = UIController.Get()) hud->ShowLevelCompletePanel(CompleteText());
+    if (gm) gm->StopVehicle();
+    if (hud) hud->ShowLevelCompletePanel(CompleteText());
 }
 
 void LevelScript::CelebrationCompletion() {
@@ -327,6 +344,8 @@ using game::LevelScript;
 KERBSIDE_COMPONENT(LevelScript, "LevelScript") {
     type.Field("LevelCompAnimLifeTime", &LevelScript::LevelCompAnimLifeTime)
         .Field("rotateDegreesPerSecond", &LevelScript::rotateDegreesPerSecond)
+        .Field("totalCheckPoints", &LevelScript::totalCheckPoints)
+        .Field("AfterPickUpCheckPoinInd", &LevelScript::AfterPickUpCheckPoinInd)
         .Op("GetReferences", &LevelScript::GetReferences)
         .Op("OnStartAnimComplete", &LevelScript::OnStartAnimComplete)
         .Op("OnAnimSkipPressed", &LevelScript::OnAnimSkipPressed)

@@ -24,14 +24,17 @@ class UIController;
 //   creation (the orchestrator switches the level on, the vehicle exists):
 //     references, vehicle to the start pose, skip listener, intro on, cash
 //     reward, traffic (if the row says so), fail listener (if the row has a
-//     reason), then the script's own OnCreated;
+//     reason), check-point count (if it has check points), then the
+//     script's own OnCreated;
 //   start (before the level's first frame):
 //     path reset one second later, stop poses, stop listeners, held
 //     triggers, the script's own OnStarted, countdown;
 //   intro end: level passengers, held pick-up trigger back, skip button off,
 //     objective panel, traffic (if the row says so), the script's OnIntroEnded;
-//   pick-up: path from the pick-up to the drop, next objective;
-//   drop or template trigger: one of the three completion patterns;
+//   pick-up: path from the pick-up to the drop (and the check points after
+//     it), next objective;
+//   drop or template trigger: one of the three completion patterns (a drop
+//     with a check point missing fails instead);
 //   fail cut-scene end: the vehicle stops and the row's fail panel shows.
 //
 // A family (Career, classic, ...) says where its settings live and how its
@@ -52,6 +55,9 @@ public:
     // ---- template data of the celebration
     float LevelCompAnimLifeTime = 5;
     engine::Vector3 rotateDegreesPerSecond{0, 40, 0};
+    // ---- template data of check-point levels
+    int totalCheckPoints = 0;
+    engine::Ref<engine::GameObject> AfterPickUpCheckPoinInd;  // shown after the pick-up
 
     void GetReferences();
     virtual void OnStartAnimComplete();

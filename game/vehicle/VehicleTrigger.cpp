@@ -154,9 +154,6 @@ void VehicleTrigger::FailTrigger() {
 
 void VehicleTrigger::OnTriggerEnter(engine::Collider& other) {
     GameObject* o = other.gameObject();
-    // Two of the vehicle's volumes can meet one marker in the same step; a
-    // marker already taken (switched off by the first) is not taken again.
-    if (!o->activeInHierarchy()) return;
     if (o->CompareTag("CheckPoint"))
         CheckPointTaken(*o);
     else if (o->CompareTag("Coin"))

@@ -56,12 +56,13 @@ void LevelFixture::SetUp() {
 
     // The stop pair, as the passenger system will lay it out.
     json& stops = Object(objects, "StopControl");
-    stops["components"] = json::array({{{"type", "StopController"},
-                                        {"fields",
-                                         {{"PickUpStop", {{"object", "StopControl/PickUpStop"}}},
-                                          {"PickUpTrigger", {{"object", "StopControl/PickUpTrigger"}}},
-                                          {"DropStop", {{"object", "StopControl/DropStop"}}},
-                                          {"DropTrigger", {{"object", "StopControl/DropTrigger"}}}}}}});
+    stops["components"] =
+        json::array({{{"type", "StopController"},
+                      {"fields",
+                       {{"PickUpStop", {{"object", "StopControl/PickUpStop"}}},
+                        {"PickUpTrigger", {{"object", "StopControl/PickUpTrigger"}}},
+                        {"DropStop", {{"object", "StopControl/DropStop"}}},
+                        {"DropTrigger", {{"object", "StopControl/DropTrigger"}}}}}}});
     stops["children"] = json::array({{{"name", "PickUpStop"}, {"template", "models/BusStop"}},
                                      Panel("PickUpTrigger", true),
                                      {{"name", "DropStop"}, {"template", "models/BusStop"}},
@@ -70,23 +71,23 @@ void LevelFixture::SetUp() {
     // The fail and completion cut-scenes run on rigs around their follow cameras.
     for (auto [rig, cam] : {std::pair{"LevelFailAnim", "FailCam"}, {"LevelCompAnim", "CompCam"}}) {
         json& o = Object(objects, rig);
-        o["components"] = json::array(
-            {{{"type", "AnimCamContoller"},
-              {"fields",
-               {{"AnimCams", json::array({{{"object", std::string(rig) + "/" + cam},
-                                           {"component", "Camera"}}})},
-                {"AnimLifeTime", 5}}}}});
+        o["components"] =
+            json::array({{{"type", "AnimCamContoller"},
+                          {"fields",
+                           {{"AnimCams", json::array({{{"object", std::string(rig) + "/" + cam},
+                                                       {"component", "Camera"}}})},
+                            {"AnimLifeTime", 5}}}}});
         o["children"][0]["components"].push_back({{"type", "Camera"}});
     }
 
     json& registry = Component(Object(objects, "ReferenceManager"), "ReferenceManager");
-    registry["fields"]["StopController"] = {{"object", "StopControl"}, {"component", "StopController"}};
+    registry["fields"]["StopController"] = {{"object", "StopControl"},
+                                            {"component", "StopController"}};
     registry["fields"]["CreateAI"] = {{"object", "Traffic"}, {"component", "TestRecorder"}};
     objects.push_back({{"name", "Traffic"},
-                       {"components",
-                        json::array({{{"type", "TestRecorder"},
-                                      {"enabled", false},
-                                      {"fields", {{"label", "traffic"}}}}})}});
+                       {"components", json::array({{{"type", "TestRecorder"},
+                                                    {"enabled", false},
+                                                    {"fields", {{"label", "traffic"}}}}})}});
 
     json& gm = Component(Object(objects, "GameManager"), "GameManager");
     objects.push_back(Panel("HappyPassengers", false));
@@ -96,12 +97,12 @@ void LevelFixture::SetUp() {
 
     json& hudObject = Object(objects, "HUD");
     json& hud = Component(hudObject, "UIController");
-    hudObject["children"].push_back({{"name", "AnimSkipButton"},
-                                     {"components", json::array({{{"type", "Image"}},
-                                                                 {{"type", "Button"}}})}});
+    hudObject["children"].push_back(
+        {{"name", "AnimSkipButton"},
+         {"components", json::array({{{"type", "Image"}}, {{"type", "Button"}}})}});
     hud["fields"]["AnimSkipButton"] = {{"object", "HUD/AnimSkipButton"}};
-    for (const char* panel :
-         {"CutSceneBorder", "HitIndicatorPanel", "CheckPointPickIndicatorPanel", "CoinPickIndPanel"}) {
+    for (const char* panel : {"CutSceneBorder", "HitIndicatorPanel", "CheckPointPickIndicatorPanel",
+                              "CoinPickIndPanel"}) {
         hudObject["children"].push_back(Panel(panel, false));
         hud["fields"][panel] = {{"object", std::string("HUD/") + panel}};
     }

@@ -57,11 +57,13 @@ protected:
         LevelFixture::SetUp();
         TestLevelScript::NextRow() = LevelRow{};
     }
-    // Career level 1's template carrying the test script with `row`.
-    void UseTestScript(const LevelRow& row) {
+    // Career level 1's template carrying the test script with `row` (and
+    // the script's `fields`, as data).
+    void UseTestScript(const LevelRow& row, const std::string& fields = "{}") {
         TestLevelScript::NextRow() = row;
         CopyTemplate("levels/career/LevelCareer01", "levels/test/TestLevel",
-                     "{\"type\": \"LevelCareer01\"}", "{\"type\": \"TestLevelScript\"}");
+                     "{\"type\": \"LevelCareer01\"}",
+                     "{\"type\": \"TestLevelScript\", \"fields\": " + fields + "}");
         SetCareerLevel(0, "levels/test/TestLevel");
     }
     game::LevelGenericSettings* Settings() {
@@ -98,7 +100,8 @@ TEST_F(LevelScriptTest, CreationStepsRunInOrderWhenTheOrchestratorSwitchesTheLev
         game::UIController* hud = game::ReferenceManager::Instance()->UIController.Get();
         engine::Vector3 at = gm->CurrentVehicle->transform().position();
         bool placed = std::abs(at.z + 30) < 1e-3f && std::abs(at.x - 2.6f) < 1e-3f;
-        bool listening = hud->AnimSkipButton->GetComponent<engine::Button>()->onClick.ListenerCount() > 0;
+        bool listening =
+            hud->AnimSkipButton->GetComponent<engine::Button>()->onClick.ListenerCount() > 0;
         seen->push_back(r.label + (placed ? " placed" : " not-placed") +
                         (listening ? " skip" : " no-skip") + " cash " +
                         std::to_string(static_cast<int>(StaticVariables::LevelCashReward)));
@@ -247,6 +250,39 @@ TEST_F(LevelScriptTest, PickUpSwitchesThePathAndTheDropEndsOnTheCompletePanel) {
     EXPECT_EQ(Hud()->LvlCompText->text, s->LevelCompleteInst);
 }
 
+// ---- check points -----------------------------------------------------------------------
+
+TEST_F(LevelScriptTest, ACheckPointLevelCompletesWithAllCheckPointsAndFailsWithOneMissing) {
+    for (int collected : {2, 1}) {
+        UseTestScript(LevelRow{.holdStopTriggers = true, .checkPoints = true},
+                      R"({"totalCheckPoints": 2, "AfterPickUpCheckPoinInd": {"object": "After"}})");
+        CopyTemplate("levels/test/TestLevel", "levels/test/TestLevel", "\"children\": [",
+                     R"("children": [{"name": "After", "active": false}, )");
+        LoadGamePlay(0, 0);
+        Frames(1);
+        EXPECT_EQ(StaticVariables::totalCheckPoints, 2);
+        EXPECT_EQ(Hud()->CheckPointTxt->text, "00 / 02");
+        // Both stop triggers wait for the template to open them.
+        EXPECT_FALSE(Stops()->PickUpTrigger->activeSelf());
+        EXPECT_FALSE(Stops()->DropTrigger->activeSelf());
+        Script()->OnAnimSkipPressed();
+        Seconds(0.6f);
+        Hud()->ObjectivePanelOkPressed();
+
+        StaticVariables::currentCheckPoints = 1;  // as the vehicle's contact handler counts them
+        Stops()->DropTrigger->SetActive(true);
+        Stops()->OnPickAnimCompleteEvent.Invoke();
+        EXPECT_TRUE(Level()->transform().Find("After")->activeSelf());
+        EXPECT_FALSE(Stops()->DropTrigger->activeSelf());
+        StaticVariables::currentCheckPoints = collected;
+
+        Stops()->OnDropAnimCompleteEvent.Invoke();
+        EXPECT_TRUE(Kinematic());
+        EXPECT_EQ(Hud()->CompletePanel->activeSelf(), collected == 2) << collected;
+        EXPECT_EQ(Hud()->FailReason_CheckPointMissed->activeSelf(), collected == 1) << collected;
+    }
+}
+
 // ---- celebration ----------------------------------------------------------------------------
 
 TEST_F(LevelScriptTest, CelebrationCirclesTheVehicleThenPlaysTheCompletionCutSceneThenThePanel) {
@@ -378,8 +414,9 @@ TEST_F(LevelScriptTest, EveryReasonShowsItsOwnFailPanel) {
 }
 
 TEST_F(LevelScriptTest, ALevelWithoutSettingsSaysSoAndDoesNotRun) {
-    WriteTemplate("levels/test/Bare",
-                  R"({"name": "Bare", "active": false, "components": [{"type": "LevelCareer01"}]})");
+    WriteTemplate(
+        "levels/test/Bare",
+        R"({"name": "Bare", "active": false, "components": [{"type": "LevelCareer01"}]})");
     SetCareerLevel(0, "levels/test/Bare");
     engine::LogCapture log;
     LoadGamePlay(0, 0);
