@@ -15,6 +15,7 @@
 #include "game/presentation/AnimCamContoller.h"
 #include "game/presentation/Fade.h"
 #include "game/state/StaticVariables.h"
+#include "game/vehicle/EngineStarter.h"
 #include "game/vehicle/VehicleComponents.h"
 #include "packages/cameras/SmoothFollow.h"
 #include "packages/movers/AutoMoveAndRotate.h"
@@ -120,6 +121,7 @@ void LevelScript::CreationStep() {
 
     gm->SetVehiclePosition(s->VehicleStartPos.Get());
     engine::SetActiveIfAlive(CurrentVehicle, true);
+    HoldUntilTheEngineStarts();
     if (game::UIController* hud = UIController.Get(); hud && hud->AnimSkipButton)
         if (auto* skip = hud->AnimSkipButton->GetComponent<engine::Button>())
             skip->onClick.AddListener([this] { OnAnimSkipPressed(); }, this);
@@ -139,12 +141,27 @@ void LevelScript::CreationStep() {
     OnCreated();
 }
 
+void LevelScript::HoldUntilTheEngineStarts() {
+    game::GameManager* gm = GameManager.Get();
+    ReferenceManager* refs = ReferenceManagerInstance.Get();
+    game::EngineStarter* starter = refs ? refs->EngineStarter.Get() : nullptr;
+    // Without an engine button nobody could hand the vehicle over.
+    if (SV::isEngineStarted || !starter) return;
+    gm->StopVehicle();
+    starter->OnEngineStartEvent.AddListener(
+        [this] {
+            if (game::GameManager* g = GameManager.Get()) g->ResumeVehicle();
+        },
+        this);
+}
+
 void LevelScript::Start() {
     if (running_) StartStep();
 }
 
 void LevelScript::StartStep() {
     const LevelSettings* s = Settings();
+    if (!s) return;
     ResetPathsAfterStart();
     PlaceStops();
     game::StopController* stops = StopController.Get();

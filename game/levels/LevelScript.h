@@ -22,10 +22,10 @@ class UIController;
 // The sequence every level script runs, written once:
 //
 //   creation (the orchestrator switches the level on, the vehicle exists):
-//     references, vehicle to the start pose, skip listener, intro on, cash
-//     reward, traffic (if the row says so), fail listener (if the row has a
-//     reason), check-point count (if it has check points), then the
-//     script's own OnCreated;
+//     references, vehicle to the start pose (held until the engine starts),
+//     skip listener, intro on, cash reward, traffic (if the row says so),
+//     fail listener (if the row has a reason), check-point count (if it has
+//     check points), then the script's own OnCreated;
 //   start (before the level's first frame):
 //     path reset one second later, stop poses, stop listeners, held
 //     triggers, the script's own OnStarted, countdown;
@@ -113,6 +113,9 @@ protected:
 
 private:
     void CreationStep();
+    // The engine is off at the start: the vehicle waits, held, for the
+    // engine starter to hand it over.
+    void HoldUntilTheEngineStarts();
     void StartStep();
     void PlainCompletion();
     void CelebrationCompletion();

@@ -7,6 +7,7 @@
 #include "game/gameplay/ReferenceManager.h"
 #include "game/gameplay/UIController.h"
 #include "game/passengers/StopController.h"
+#include "game/vehicle/EngineStarter.h"
 #include "support/TestComponents.h"
 
 namespace testing_support {
@@ -164,6 +165,10 @@ game::StopController* LevelFixture::Stops() {
 engine::GameObject* LevelFixture::Level() {
     game::GameManager* gm = Gm();
     return gm ? gm->CurrentLevel.Get() : nullptr;
+}
+
+void LevelFixture::StartEngine() {
+    game::ReferenceManager::Instance()->EngineStarter->OnEngineStart();
 }
 
 bool LevelFixture::RunUntil(const std::function<bool()>& done, float seconds) {

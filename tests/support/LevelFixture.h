@@ -43,6 +43,8 @@ protected:
     engine::GameObject* Level();
     template <class T = game::LevelScript>
     T* Script();
+    // Presses the engine button: the vehicle is the player's.
+    void StartEngine();
     // Runs frames until `done` holds, at most `seconds`; false when it never did.
     bool RunUntil(const std::function<bool()>& done, float seconds);
 

@@ -96,6 +96,8 @@ TEST_P(CareerLevelScriptTest, RunsFromCreationToTheCompletePanel) {
     EXPECT_EQ(Hud()->ObjectiveText->text, Settings()->OnPickUpCompleteInst);
     Hud()->ObjectivePanelOkPressed();
 
+    StartEngine();
+    ASSERT_FALSE(Gm()->CurrentVehicle_RB->isKinematic());
     Stops()->OnDropAnimCompleteEvent.Invoke();
     EXPECT_TRUE(Gm()->CurrentVehicle_RB->isKinematic());
     EXPECT_TRUE(Hud()->CompletePanel->activeSelf());

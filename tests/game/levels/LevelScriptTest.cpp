@@ -152,6 +152,19 @@ TEST_F(LevelScriptTest, StartStepMovesTheStopsListensStartsTheClockAndResetsTheP
     EXPECT_TRUE(pickPath->activeSelf());
 }
 
+TEST_F(LevelScriptTest, TheVehicleWaitsWithItsEngineOffUntilTheEngineStarts) {
+    LoadGamePlay(0, 0);
+    Seconds(7.0f);
+    Hud()->ObjectivePanelOkPressed();
+    EXPECT_TRUE(Kinematic());
+    EXPECT_TRUE(Hud()->EngineControls->activeSelf());
+    EXPECT_FALSE(Hud()->VehicleControls->activeSelf());
+    StartEngine();
+    EXPECT_FALSE(Kinematic());
+    EXPECT_EQ(Gm()->CurrentVehicle_RB->constraints(), engine::RigidbodyConstraints::None);
+    EXPECT_TRUE(Hud()->VehicleControls->activeSelf());
+}
+
 // ---- intro and skip -----------------------------------------------------------------------
 
 TEST_F(LevelScriptTest, TheIntroEndsOnTheObjectivePanelOnceAndRestartsAShownPickUpPath) {
@@ -243,6 +256,8 @@ TEST_F(LevelScriptTest, PickUpSwitchesThePathAndTheDropEndsOnTheCompletePanel) {
     EXPECT_EQ(Hud()->ObjectiveText->text, s->OnPickUpCompleteInst);
     Hud()->ObjectivePanelOkPressed();
 
+    StartEngine();
+    ASSERT_FALSE(Kinematic());
     ASSERT_FALSE(Hud()->CompletePanel->activeSelf());
     Stops()->OnDropAnimCompleteEvent.Invoke();
     EXPECT_TRUE(Kinematic());
@@ -275,6 +290,8 @@ TEST_F(LevelScriptTest, ACheckPointLevelCompletesWithAllCheckPointsAndFailsWithO
         EXPECT_TRUE(Level()->transform().Find("After")->activeSelf());
         EXPECT_FALSE(Stops()->DropTrigger->activeSelf());
         StaticVariables::currentCheckPoints = collected;
+        StartEngine();
+        ASSERT_FALSE(Kinematic());
 
         Stops()->OnDropAnimCompleteEvent.Invoke();
         EXPECT_TRUE(Kinematic());
@@ -295,6 +312,8 @@ TEST_F(LevelScriptTest, CelebrationCirclesTheVehicleThenPlaysTheCompletionCutSce
     Script()->OnAnimSkipPressed();
     Seconds(1.0f);
     Hud()->ObjectivePanelOkPressed();
+    StartEngine();
+    ASSERT_FALSE(Kinematic());
 
     Stops()->OnDropAnimCompleteEvent.Invoke();
     EXPECT_TRUE(Kinematic());
@@ -338,7 +357,8 @@ TEST_F(LevelScriptTest, FinishRoutineFadesToTheFinishAnimationAndLaterToThePanel
     script->finishAnim->SetActive(false);
     Seconds(6.5f);
     Hud()->ObjectivePanelOkPressed();
-    Gm()->ResumeVehicle();
+    StartEngine();
+    ASSERT_FALSE(Kinematic());
 
     script->TriggerLevelComplete();
     EXPECT_TRUE(Kinematic());
@@ -365,7 +385,7 @@ TEST_F(LevelScriptTest, TheFailCutSceneEndsOnTheLevelsReason) {
     ASSERT_EQ(Script()->FailAnimation()->OnAnimComplete.ListenerCount(), 1u);
     Seconds(6.5f);
     Hud()->ObjectivePanelOkPressed();
-    Gm()->ResumeVehicle();
+    StartEngine();
 
     // As the contact handler raises it.
     Script()->FailAnimation()->AnimLifeTime = 5;
@@ -403,6 +423,8 @@ TEST_F(LevelScriptTest, EveryReasonShowsItsOwnFailPanel) {
         UseTestScript(LevelRow{.failReason = c.reason});
         LoadGamePlay(0, 0);
         Frames(1);
+        StartEngine();
+        ASSERT_FALSE(Kinematic());
         Script()->OnLevelFail();
         game::UIController& hud = *LevelFixture::Hud();
         int shown = 0;

@@ -50,6 +50,7 @@ protected:
     void Start(int mode = 0) {
         LoadGamePlay(mode, 0);
         Frames(1);
+        StartEngine();
         SV::TotalHitsAllowed = 3;
     }
     GameObject* Bus() { return Gm()->CurrentVehicle.Get(); }
@@ -134,6 +135,7 @@ TEST_F(VehicleTriggerTest, TheHitLimitStopsAtOnceAndStartsTheFailCutSceneTwoSeco
     game::Timer* timer = game::ReferenceManager::Instance()->Timer.Get();
     Seconds(1.2f);
     ASSERT_TRUE(timer->ActivateTimer);
+    ASSERT_FALSE(Gm()->CurrentVehicle_RB->isKinematic());
     GameObject* cone = Hurdle("Cone");
     Frames(2);
     EXPECT_EQ(SV::CurrentHits, 3);
@@ -162,6 +164,7 @@ TEST_F(VehicleTriggerTest, InParkingTheLimitFailsAfterATenthWithTheCameraCirclin
     shake->FullRays->SetActive(false);
     auto* parts = Bus()->GetComponent<game::VehicleComponents>();
     GameObject* target = parts->FailCamTarget.Get();
+    ASSERT_FALSE(Gm()->CurrentVehicle_RB->isKinematic());
     Frames(2);
     EXPECT_TRUE(Gm()->CurrentVehicle_RB->isKinematic());
     EXPECT_FALSE(shake->ObjAnimator->enabled());
