@@ -186,7 +186,8 @@ void LevelScript::StartTraffic() {
 
 void LevelScript::OnStartAnimComplete() {
     const LevelSettings* s = Settings();
-    if (!running_ || !s) return;
+    // Switching the whole level off also ends its intro; a level that is off shows nothing.
+    if (!running_ || !s || !gameObject()->activeInHierarchy()) return;
     if (row_.levelPassengersAtIntroEnd)
         if (game::LevelPassengerActivator* p = LevelPassengerActivator.Get())
             p->ActivateLevelPassengers();

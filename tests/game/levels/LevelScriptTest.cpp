@@ -239,6 +239,16 @@ TEST_F(LevelScriptTest, ASkipAfterTheIntroIsOverDoesNothing) {
     EXPECT_EQ(*beforeDisabling, 1);
 }
 
+TEST_F(LevelScriptTest, ALevelSwitchedOffDuringItsIntroShowsNoObjective) {
+    LoadGamePlay(0, 0);
+    Seconds(1.0f);
+    Level()->SetActive(false);
+    EXPECT_FALSE(Intro()->activeInHierarchy());
+    EXPECT_TRUE(MainCam()->enabled());
+    Seconds(1.0f);
+    EXPECT_FALSE(Hud()->ObjectivePanel->activeSelf());
+}
+
 // ---- pick-up, drop and the plain completion ---------------------------------------------
 
 TEST_F(LevelScriptTest, PickUpSwitchesThePathAndTheDropEndsOnTheCompletePanel) {
