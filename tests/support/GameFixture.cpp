@@ -15,7 +15,7 @@ void GameFixture::SetUp() {
     sdk::ProgressionAnalyticsSdk::ClearLogged();
     game::Data_Tarn::SetSink({});
     engine::EngineConfig config;
-    config.assetRoot = KERBSIDE_ASSET_DIR;
+    config.assetRoot = assetRoot_;
     config.dataDir = data_.path();
     config.waitForBackgroundLoads = true;
     engine_ = std::make_unique<engine::Engine>(config);

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -25,6 +26,8 @@ protected:
 
     engine::Engine& eng() { return *engine_; }
 
+    // The data the engine reads; a fixture may point it at a copy before SetUp.
+    std::filesystem::path assetRoot_ = KERBSIDE_ASSET_DIR;
     TempDir data_;
     std::unique_ptr<engine::Engine> engine_;
 };

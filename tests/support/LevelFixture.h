@@ -1,0 +1,64 @@
+#pragma once
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/object/GameObject.h"
+#include "game/gameplay/GameManager.h"
+#include "game/levels/LevelScript.h"
+#include "support/GameFixture.h"
+#include "support/TempDir.h"
+
+namespace game {
+class StopController;
+class UIController;
+}  // namespace game
+
+namespace testing_support {
+
+// The gameplay scene as the level scripts run in it: a copy of the game's
+// data whose gameplay scene also has what the level sequence drives and the
+// scene does not hold yet (the stop controller with its stops and triggers,
+// the fail and completion cut-scene rigs, the intro's skip button and the
+// cut-scene border, the hit, check-point and coin indicator panels, the
+// happy passengers, the coin particles and a stand-in traffic spawner, a
+// disabled TestRecorder labelled "traffic"), and whose Career list starts
+// with the Career level templates.
+class LevelFixture : public GameFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes a template into the copied data (before the scene is loaded).
+    void WriteTemplate(const std::string& name, const std::string& json);
+    // Copies a template of the data under another name with `from` replaced by `to`.
+    void CopyTemplate(const std::string& name, const std::string& copy, const std::string& from,
+                      const std::string& to);
+    // Points Career entry `index` at `templateName` (before the scene is loaded).
+    void SetCareerLevel(int index, const std::string& templateName);
+
+    game::GameManager* Gm();
+    game::UIController* Hud();
+    game::StopController* Stops();
+    engine::GameObject* Level();
+    template <class T = game::LevelScript>
+    T* Script();
+    // Presses the engine button: the vehicle is the player's.
+    void StartEngine();
+    // Runs frames until `done` holds, at most `seconds`; false when it never did.
+    bool RunUntil(const std::function<bool()>& done, float seconds);
+
+    TempDir assets_;
+
+private:
+    nlohmann::json ReadScene();
+    void WriteScene(const nlohmann::json& scene);
+};
+
+template <class T>
+T* LevelFixture::Script() {
+    engine::GameObject* level = Level();
+    return level ? level->GetComponent<T>() : nullptr;
+}
+
+}  // namespace testing_support
