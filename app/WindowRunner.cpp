@@ -10,13 +10,19 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/object/World.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FrameDriver.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderList.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Overlay.h"
+#include "packages/ui/UIAnimation.h"
 #include "packages/vehicle/DrivingKeyboard.h"
 
 namespace app {
@@ -27,7 +33,79 @@ using Clock = std::chrono::steady_clock;
 double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
+
+// On screen: active, under a root canvas, and no canvas on the way switched off.
+bool Visible(const engine::GameObject& go) {
+    if (go.IsDestroyQueued() || !go.activeInHierarchy()) return false;
+    bool underCanvas = false;
+    for (const engine::GameObject* o = &go; o; o = o->transform().parent())
+        if (auto* canvas = o->GetComponent<engine::Canvas>()) {
+            if (!canvas->enabled()) return false;
+            underCanvas = true;
+        }
+    return underCanvas;
+}
+
+// Still popping, fading or sliding in (itself or a parent).
+bool Appearing(const engine::GameObject& go) {
+    for (const engine::GameObject* o = &go; o; o = o->transform().parent())
+        for (auto* a : o->GetComponents<packages::UIAnimation>())
+            if (a->isActiveAndEnabled() && a->isPlaying()) return true;
+    return false;
+}
+
+// A fade or a card drawn over the whole window this frame, with any opacity.
+bool Covered() {
+    for (const engine::Overlay::Command& c : engine::Overlay::Commands())
+        if (c.color.a > 0 && c.text.empty() && c.rect.x <= 0 && c.rect.y <= 0 &&
+            c.rect.width >= static_cast<float>(engine::Screen::width()) &&
+            c.rect.height >= static_cast<float>(engine::Screen::height()))
+            return true;
+    return false;
+}
+
+void WriteChanges(std::ostream& out, const char* kind, const std::set<std::string>& before,
+                  const std::set<std::string>& now, const char* went, const char* came) {
+    for (const auto& path : before)
+        if (!now.count(path)) out << kind << ": " << path << " " << went << "\n";
+    for (const auto& path : now)
+        if (!before.count(path)) out << kind << ": " << path << " " << came << "\n";
+}
 }  // namespace
+
+void ScreenState::Report(std::ostream& out) {
+    std::set<std::string> panels, buttons;
+    std::set<const engine::GameObject*> candidates;
+    for (engine::Component* c : engine::World::Current().LiveComponents()) {
+        engine::GameObject* go = c->gameObject();
+        if (auto* button = dynamic_cast<engine::Button*>(c)) {
+            if (button->isActiveAndEnabled() && button->IsInteractable() && Visible(*go) &&
+                !Appearing(*go))
+                buttons.insert(go->Path());
+        } else if (auto* canvas = dynamic_cast<engine::Canvas*>(c)) {
+            if (canvas->isRootCanvas())
+                for (const engine::GameObject* child : go->transform().children())
+                    candidates.insert(child);
+        } else if (dynamic_cast<packages::UIAnimation*>(c)) {
+            candidates.insert(go);
+        }
+    }
+    for (const engine::GameObject* go : candidates)
+        if (Visible(*go) && !Appearing(*go)) panels.insert(go->Path());
+
+    std::string scene = engine::SceneManager::ActiveSceneName();
+    if (first_ || scene != scene_) out << "scene: " << scene << "\n";
+    bool covered = Covered();
+    if (first_ || covered != covered_) out << "screen: " << (covered ? "covered" : "clear") << "\n";
+    first_ = false;
+    scene_ = scene;
+    covered_ = covered;
+    WriteChanges(out, "panel", panels_, panels, "hidden", "shown");
+    WriteChanges(out, "button", buttons_, buttons, "gone", "ready");
+    out.flush();
+    panels_ = std::move(panels);
+    buttons_ = std::move(buttons);
+}
 
 int RunWindow(const CommandLine& cl, std::ostream& out) {
     engine::EngineConfig config;
@@ -74,7 +152,7 @@ int RunWindow(const CommandLine& cl, std::ostream& out) {
     engine::FrameDriver driver(eng);
     engine::RenderList list;
     engine::InputSystem& input = eng.Subsystem<engine::InputSystem>();
-    std::string shownScene;
+    ScreenState state;
     Clock::time_point last = Clock::now();
     std::optional<Clock::time_point> shotStart;
     if (cl.screenshot && cl.screenshotScene.empty()) shotStart = last;
@@ -88,13 +166,9 @@ int RunWindow(const CommandLine& cl, std::ostream& out) {
         driver.Frame(dt);
         if (eng.QuitRequested()) break;
 
-        std::string scene = engine::SceneManager::ActiveSceneName();
-        if (scene != shownScene) {
-            shownScene = scene;
-            out << "scene: " << scene << std::endl;
-            if (cl.screenshot && !shotStart && scene == cl.screenshotScene)
-                shotStart = Clock::now();
-        }
+        if (cl.screenshot && !shotStart &&
+            engine::SceneManager::ActiveSceneName() == cl.screenshotScene)
+            shotStart = Clock::now();
         if (cl.quality > 0 && engine::QualitySettings::GetQualityLevel() != cl.quality)
             engine::QualitySettings::SetQualityLevel(cl.quality);
 
@@ -105,6 +179,7 @@ int RunWindow(const CommandLine& cl, std::ostream& out) {
         if (cl.screenshot && shotStart &&
             Seconds(Clock::now() - *shotStart) >= cl.screenshotAfter) {
             renderer.Finish();
+            state.Report(out);
             if (renderer.SavePng(cl.screenshot->string(), w, h, &error)) {
                 out << "screenshot: " << cl.screenshot->string() << " (" << w << " x " << h << ")"
                     << std::endl;
@@ -115,6 +190,8 @@ int RunWindow(const CommandLine& cl, std::ostream& out) {
             break;
         }
         window.SwapBuffers();
+        // Only now: whoever reads a line may look at the window and find it so.
+        state.Report(out);
 
         int fps = engine::Application::targetFrameRate();
         if (fps > 0) {

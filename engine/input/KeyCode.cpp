@@ -6,15 +6,22 @@
 namespace engine {
 namespace {
 
+// Built by appending: GCC 12 at -O3 reports a false overlap warning for a
+// one-letter literal + std::string.
+std::string Numbered(const char* prefix, int number) {
+    std::string name = prefix;
+    name += std::to_string(number);
+    return name;
+}
+
 const std::array<std::string, static_cast<size_t>(KeyCode::Count)>& Names() {
     static const auto names = [] {
         std::array<std::string, static_cast<size_t>(KeyCode::Count)> n;
         for (int k = 0; k < 26; ++k)
             n[static_cast<size_t>(KeyCode::A) + k] = std::string(1, static_cast<char>('A' + k));
         for (int k = 0; k < 10; ++k)
-            n[static_cast<size_t>(KeyCode::Alpha0) + k] = "Alpha" + std::to_string(k);
-        for (int k = 0; k < 12; ++k)
-            n[static_cast<size_t>(KeyCode::F1) + k] = "F" + std::to_string(k + 1);
+            n[static_cast<size_t>(KeyCode::Alpha0) + k] = Numbered("Alpha", k);
+        for (int k = 0; k < 12; ++k) n[static_cast<size_t>(KeyCode::F1) + k] = Numbered("F", k + 1);
         auto set = [&](KeyCode c, const char* s) { n[static_cast<size_t>(c)] = s; };
         set(KeyCode::Space, "Space");
         set(KeyCode::Return, "Return");

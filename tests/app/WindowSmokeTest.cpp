@@ -1,7 +1,9 @@
 // Starts the real game window on a private X server, plays from the splash
 // through the menu into the gameplay scene with synthetic clicks, and checks
-// the screenshots the game writes: the HUD while driving, and the fail panel
-// of a level whose time ran out.
+// pictures of the window: the HUD while driving, the fail panel of a level
+// whose time ran out, and the splash drawn through OpenGL ES. Every step waits
+// for the game to say what is on screen (its "scene:", "panel:" and
+// "button:" lines), never for a length of time.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -9,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -36,6 +39,12 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kWidth = 1280, kHeight = 720;
+constexpr const char* kPlayButton = "MenuCanvas/MainPanel/PlayButton";
+constexpr const char* kOkButton = "HUD/ObjectivePanel/OkButton";
+constexpr const char* kEngineButton = "HUD/EngineControls/EngineButton";
+constexpr const char* kAccelerator = "HUD/VehicleControls/Accelerator";
+constexpr const char* kLeftButton = "HUD/VehicleControls/ControlType_Buttons/Left";
+constexpr const char* kRestartButton = "HUD/FailPanel/Normal_FailBtns/RestartButton";
 
 bool OnPath(const std::string& program) {
     const char* path = std::getenv("PATH");
@@ -72,6 +81,7 @@ public:
         args.push_back(nullptr);
         for (const auto& e : envStrings) envp.push_back(const_cast<char*>(e.c_str()));
         envp.push_back(nullptr);
+        exitCode_ = -1;
         pid_ = ::fork();
         if (pid_ < 0) return false;
         if (pid_ == 0) {
@@ -88,20 +98,27 @@ public:
         }
         return true;
     }
+    // Whether the child has ended; reaps it and keeps its exit code.
+    bool Ended() {
+        if (pid_ <= 0) return true;
+        int status = 0;
+        if (::waitpid(pid_, &status, WNOHANG) != pid_) return false;
+        pid_ = -1;
+        exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return true;
+    }
     // Waits up to `seconds` for the child to end; returns its exit code or -1.
     int Wait(double seconds) {
         auto end = Clock::now() + std::chrono::duration<double>(seconds);
-        while (pid_ > 0) {
-            int status = 0;
-            pid_t r = ::waitpid(pid_, &status, WNOHANG);
-            if (r == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
+        while (!Ended()) {
             if (Clock::now() > end) return -1;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        return -1;
+        return exitCode_;
+    }
+    // Asks the child to end, as a desktop does when it closes a program.
+    void Terminate() {
+        if (pid_ > 0) ::kill(pid_, SIGTERM);
     }
     void Stop() {
         if (pid_ <= 0) return;
@@ -112,18 +129,27 @@ public:
         }
         pid_ = -1;
     }
-    bool Running() const { return pid_ > 0; }
 
 private:
     pid_t pid_ = -1;
+    int exitCode_ = -1;
 };
+
+// How long any one step may take before the test gives up. The steps wait on
+// what the game prints, never on a length of time: this bound is only reached
+// when the game hangs, so it is generous enough for a loaded machine and a
+// sanitizer build.
+constexpr double kPatience = 120;
+// How long a click may go without effect before it is taken for lost and
+// given again.
+constexpr double kClickPatience = 30;
 
 // Runs a short helper command to its end.
 int RunTool(const std::vector<std::string>& argv, const std::vector<std::string>& env,
             const fs::path& output) {
     Child c;
     if (!c.Start(argv, env, output)) return -1;
-    int code = c.Wait(15);
+    int code = c.Wait(kPatience);
     c.Stop();
     return code;
 }
@@ -135,13 +161,21 @@ std::string ReadFile(const fs::path& p) {
     return ss.str();
 }
 
-bool WaitForText(const fs::path& file, const std::string& text, double seconds) {
-    auto end = Clock::now() + std::chrono::duration<double>(seconds);
-    while (Clock::now() < end) {
-        if (ReadFile(file).find(text) != std::string::npos) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
+std::vector<std::string> ReadLines(const fs::path& p) {
+    std::ifstream in(p);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// What the game last said about `subject` ("button: HUD/OkButton" gives
+// "ready" or "gone"), or "" when it said nothing yet.
+std::string LastState(const std::vector<std::string>& lines, const std::string& subject) {
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+        if (it->size() > subject.size() + 1 && it->starts_with(subject + " ") &&
+            it->find(' ', subject.size() + 1) == std::string::npos)
+            return it->substr(subject.size() + 1);
+    return "";
 }
 
 // Where the layout puts an element on a 1280 x 720 window, in window pixels
@@ -179,6 +213,15 @@ protected:
         return go;
     }
 
+    bool ToolsMissing(std::string* which) {
+        for (const char* tool : {"Xvfb", "xdotool", "import"})
+            if (!OnPath(tool)) {
+                *which = tool;
+                return true;
+            }
+        return false;
+    }
+
     // A private X server on a free display: it writes the number it took to a pipe.
     ::testing::AssertionResult StartX() {
         int fds[2];
@@ -189,7 +232,7 @@ protected:
         ::close(fds[1]);
         std::string display;
         pollfd pfd{fds[0], POLLIN, 0};
-        auto xEnd = Clock::now() + std::chrono::seconds(15);
+        auto xEnd = Clock::now() + std::chrono::duration<double>(kPatience);
         while (started && display.find('\n') == std::string::npos && Clock::now() < xEnd) {
             if (::poll(&pfd, 1, 200) > 0) {
                 char buf[32];
@@ -211,51 +254,96 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    // Starts the game as a player does, with a screenshot `after` seconds
-    // into the gameplay scene, and clicks play once the menu is up.
-    ::testing::AssertionResult PlayIntoTheCity(const fs::path& shot, const std::string& after,
-                                               const std::string& tag,
-                                               const std::vector<std::string>& extra = {}) {
+    // Starts the game as a player does and finds its window.
+    ::testing::AssertionResult StartGame(const std::string& tag,
+                                         const std::vector<std::string>& extra = {}) {
         log_ = data_.path() / ("kerbside-" + tag + ".log");
-        std::vector<std::string> argv = {
-            KERBSIDE_BINARY, "--data-dir",   (data_.path() / ("save-" + tag)).string(),
-            "--width",       "1280",         "--height",
-            "720",           "--screenshot", shot.string(),
-            "--after",       after,          "--after-scene",
-            "GamePlay"};
+        std::vector<std::string> argv = {KERBSIDE_BINARY,
+                                         "--data-dir",
+                                         (data_.path() / ("save-" + tag)).string(),
+                                         "--width",
+                                         "1280",
+                                         "--height",
+                                         "720"};
         argv.insert(argv.end(), extra.begin(), extra.end());
         if (!game_.Start(argv, env_, log_)) return ::testing::AssertionFailure() << "no fork";
-        if (!WaitForText(log_, "scene: Menu", 25))
-            return ::testing::AssertionFailure() << "no menu\n" << ReadFile(log_);
+        if (auto splash = WaitFor("scene: Splash"); !splash) return splash;
         fs::path xlog = data_.path() / "xdotool.log";
         if (RunTool({"xdotool", "search", "--sync", "--name", "Kerbside"}, env_, xlog) != 0)
             return ::testing::AssertionFailure() << ReadFile(xlog);
         wid_ = ReadFile(xlog);
         wid_ = wid_.substr(0, wid_.find('\n'));
-        // Click play once the menu panel has popped up; again if a click got lost.
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            Click(play_, attempt == 0 ? 900 : 300);
-            if (WaitForText(log_, "scene: GamePlay", 4)) return ::testing::AssertionSuccess();
+        return ::testing::AssertionSuccess();
+    }
+
+    // Waits until `done(lines)` holds for the game's output so far. Fails when
+    // the game ended first, or when kPatience is up.
+    template <class F>
+    ::testing::AssertionResult WaitUntil(F done, double seconds = kPatience) {
+        auto end = Clock::now() + std::chrono::duration<double>(seconds);
+        while (true) {
+            bool ended = game_.Ended();
+            if (done(ReadLines(log_))) return ::testing::AssertionSuccess();
+            if (ended) return ::testing::AssertionFailure() << "the game ended\n" << ReadFile(log_);
+            if (Clock::now() > end)
+                return ::testing::AssertionFailure() << "gave up waiting\n" << ReadFile(log_);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        return ::testing::AssertionFailure()
-               << "the play button did not lead into the gameplay scene\n"
-               << ReadFile(log_);
+    }
+    ::testing::AssertionResult WaitFor(const std::string& line) {
+        return WaitUntil([&](const std::vector<std::string>& lines) {
+            return std::find(lines.begin(), lines.end(), line) != lines.end();
+        });
+    }
+    // Until every one of these is in the given state ("button: X", "ready").
+    ::testing::AssertionResult WaitForAll(
+        const std::vector<std::pair<std::string, std::string>>& states) {
+        return WaitUntil([&](const std::vector<std::string>& lines) {
+            return std::all_of(states.begin(), states.end(), [&](const auto& s) {
+                return LastState(lines, s.first) == s.second;
+            });
+        });
     }
 
-    void Click(const Place& at, int waitMs) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
-        RunTool({"xdotool", "mousemove", "--window", wid_, std::to_string(at.X(0.5f)),
-                 std::to_string(at.Y(0.5f)), "click", "1"},
-                env_, data_.path() / "click.log");
+    // Presses a button once the game says it takes presses, and waits until it
+    // has gone (what every button this test presses does). A click the window
+    // never got is given again while the button is still there.
+    ::testing::AssertionResult Press(const Place& at, const std::string& button) {
+        std::string subject = "button: " + button;
+        if (auto ready = WaitForAll({{subject, "ready"}}); !ready)
+            return ready << "\n" << button << " was never ready";
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            RunTool({"xdotool", "mousemove", "--window", wid_, std::to_string(at.X(0.5f)),
+                     std::to_string(at.Y(0.5f)), "click", "1"},
+                    env_, data_.path() / "click.log");
+            if (WaitUntil([&](const auto& lines) { return LastState(lines, subject) != "ready"; },
+                          kClickPatience))
+                return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "pressing " << button << " did nothing\n"
+                                             << ReadFile(log_);
     }
 
-    bool ToolsMissing(std::string* which) {
-        for (const char* tool : {"Xvfb", "xdotool"})
-            if (!OnPath(tool)) {
-                *which = tool;
-                return true;
-            }
-        return false;
+    // The window as the X server shows it now, into a PNG.
+    ::testing::AssertionResult Capture(const fs::path& png) {
+        fs::remove(png);
+        fs::path out = data_.path() / "import.log";
+        if (RunTool({"import", "-window", wid_, "PNG24:" + png.string()}, env_, out) != 0 ||
+            !fs::exists(png))
+            return ::testing::AssertionFailure() << "no capture: " << ReadFile(out);
+        return ::testing::AssertionSuccess();
+    }
+
+    // Closes the game as the desktop would; it must end cleanly and keep the
+    // saved progress.
+    ::testing::AssertionResult Quit() {
+        game_.Terminate();
+        int code = game_.Wait(kPatience);
+        if (code != 0)
+            return ::testing::AssertionFailure() << "exit code " << code << "\n" << ReadFile(log_);
+        if (ReadFile(log_).find("kerbside: saved progress in") == std::string::npos)
+            return ::testing::AssertionFailure() << "no clean end\n" << ReadFile(log_);
+        return ::testing::AssertionSuccess();
     }
 
     Child xvfb_, game_;
@@ -315,58 +403,57 @@ private:
 };
 
 TEST_F(WindowSmokeTest, PlaysFromTheSplashThroughTheMenuIntoTheCity) {
-    for (const char* tool : {"Xvfb", "xdotool"})
-        if (!OnPath(tool))
-            GTEST_SKIP() << tool << " is not installed (tools/install-deps.sh installs it)";
-
     std::string missing;
     if (ToolsMissing(&missing))
         GTEST_SKIP() << missing << " is not installed (tools/install-deps.sh installs it)";
 
     // Where the buttons and panels sit, from the game's own layout.
-    play_ = Layout("Menu", "MenuCanvas/MainPanel/PlayButton");
+    play_ = Layout("Menu", kPlayButton);
     Place cash = Layout("GamePlay", "HUD/CashText");
     Place speed = Placed("HUD/SpeedMeterPanel");
-    Place left = Placed("HUD/VehicleControls/ControlType_Buttons/Left");
-    Place pedal = Placed("HUD/VehicleControls/Accelerator");
+    Place left = Placed(kLeftButton);
+    Place pedal = Placed(kAccelerator);
     Place clock = Placed("HUD/TimerPanel");
-    Place ok = Placed("HUD/ObjectivePanel/OkButton", 60);
-    Place start = Placed("HUD/EngineControls/EngineButton");
+    Place ok = Placed(kOkButton, 60);
+    Place start = Placed(kEngineButton);
     engine_.reset();
     ASSERT_TRUE(StartX());
 
-    // The screenshot is taken 9 s after the city opened: by then the objective
-    // was confirmed and the engine started, which hands over the controls.
+    // Menu, PLAY, the objective confirmed, the engine started: the player has
+    // the controls, and the picture is taken.
     fs::path shot = fs::path(KERBSIDE_BINARY).parent_path().parent_path() / "window-smoke.png";
-    fs::remove(shot);
-    ASSERT_TRUE(PlayIntoTheCity(shot, "9", "play"));
-    // A slow (sanitizer) build may show the panel late: the pair is tapped
-    // again. A tap where a panel is already gone lands on the city or, once
-    // driving, briefly on a pedal; neither matters.
-    for (int round = 0; round < 3; ++round) {
-        Click(ok, round == 0 ? 1500 : 700);
-        Click(start, 800);
-    }
-    fs::path& log = log_;
-    Child& game = game_;
-    ASSERT_TRUE(WaitForText(log, "screenshot: ", 25)) << ReadFile(log);
-    EXPECT_EQ(game.Wait(15), 0) << ReadFile(log);
+    ASSERT_TRUE(StartGame("play"));
+    ASSERT_TRUE(Press(play_, kPlayButton));
+    ASSERT_TRUE(WaitFor("scene: GamePlay"));
+    ASSERT_TRUE(Press(ok, kOkButton));
+    ASSERT_TRUE(Press(start, kEngineButton));
+    ASSERT_TRUE(WaitForAll({{std::string("button: ") + kAccelerator, "ready"},
+                            {std::string("button: ") + kLeftButton, "ready"},
+                            {"panel: HUD/SpeedMeterPanel", "shown"},
+                            {"panel: HUD/TimerPanel", "shown"},
+                            {"screen:", "clear"}}));
+    ASSERT_TRUE(Capture(shot));
+    EXPECT_TRUE(Quit());
 
     // The same shaders must build for OpenGL ES 3.0, what phones have: the
-    // splash drawn through an ES context shows its yellow title.
+    // splash drawn through an ES context shows its yellow title. The game's
+    // own screenshot is taken of the first frame the splash is drawn.
     fs::path esShot = data_.path() / "splash-es.png";
     fs::path esLog = data_.path() / "kerbside-es.log";
     Child es;
     ASSERT_TRUE(
         es.Start({KERBSIDE_BINARY, "--gles", "--data-dir", (data_.path() / "save-es").string(),
-                  "--screenshot", esShot.string(), "--after", "0.5"},
+                  "--screenshot", esShot.string(), "--after-scene", "Splash", "--after", "0"},
                  env_, esLog));
-    EXPECT_EQ(es.Wait(30), 0) << ReadFile(esLog);
+    EXPECT_EQ(es.Wait(kPatience), 0) << ReadFile(esLog);
     xvfb_.Stop();
     std::string esError;
     auto esTexture = engine::Texture::Load(esShot.string(), "es", &esError);
     ASSERT_TRUE(esTexture) << esError << "\n" << ReadFile(esLog);
     EXPECT_NE(ReadFile(esLog).find("OpenGL ES"), std::string::npos) << ReadFile(esLog);
+    // Taken in the splash, before the menu came.
+    EXPECT_NE(ReadFile(esLog).find("scene: Splash\n"), std::string::npos) << ReadFile(esLog);
+    EXPECT_EQ(ReadFile(esLog).find("scene: Menu"), std::string::npos) << ReadFile(esLog);
     double title = Picture(esTexture).Share(
         440, 300, 840, 420, [](Rgb c) { return c.r > 200 && c.g > 150 && c.b < 90; });
     EXPECT_GT(title, 0.05) << "no splash title through OpenGL ES";
@@ -420,12 +507,12 @@ TEST_F(WindowSmokeTest, ShowsTheFailPanelWhenTheTimeRunsOut) {
     std::string missing;
     if (ToolsMissing(&missing))
         GTEST_SKIP() << missing << " is not installed (tools/install-deps.sh installs it)";
-    play_ = Layout("Menu", "MenuCanvas/MainPanel/PlayButton");
+    play_ = Layout("Menu", kPlayButton);
     Layout("GamePlay", "HUD/FailPanel");
     // Shown and left to finish popping up, so the rectangles are the final ones.
     Place panel = Placed("HUD/FailPanel", 60);
     Place reason = Placed("HUD/FailPanel/FailReason_OutOfTime");
-    Place restart = Placed("HUD/FailPanel/Normal_FailBtns/RestartButton");
+    Place restart = Placed(kRestartButton);
     engine_.reset();
 
     fs::path assets = data_.path() / "assets";
@@ -440,10 +527,15 @@ TEST_F(WindowSmokeTest, ShowsTheFailPanelWhenTheTimeRunsOut) {
 
     ASSERT_TRUE(StartX());
     fs::path shot = fs::path(KERBSIDE_BINARY).parent_path().parent_path() / "window-fail.png";
-    fs::remove(shot);
-    ASSERT_TRUE(PlayIntoTheCity(shot, "6", "fail", {"--assets", assets.string()}));
-    ASSERT_TRUE(WaitForText(log_, "screenshot: ", 30)) << ReadFile(log_);
-    EXPECT_EQ(game_.Wait(15), 0) << ReadFile(log_);
+    ASSERT_TRUE(StartGame("fail", {"--assets", assets.string()}));
+    ASSERT_TRUE(Press(play_, kPlayButton));
+    // Nothing more is pressed: the two seconds run out under the objective panel.
+    // The fail animation ends with a fade: the picture is taken once it is over.
+    ASSERT_TRUE(WaitForAll({{"panel: HUD/FailPanel", "shown"},
+                            {std::string("button: ") + kRestartButton, "ready"},
+                            {"screen:", "clear"}}));
+    ASSERT_TRUE(Capture(shot));
+    EXPECT_TRUE(Quit());
     xvfb_.Stop();
 
     std::string error;
@@ -453,7 +545,7 @@ TEST_F(WindowSmokeTest, ShowsTheFailPanelWhenTheTimeRunsOut) {
     // The cream panel in the middle of the screen, over the city.
     double cream = pic.Share(panel.X(0.05f), panel.Y(0.95f), panel.X(0.95f), panel.Y(0.05f),
                              [](Rgb c) { return c.r > 225 && c.g > 220 && c.b > 210; });
-    EXPECT_GT(cream, 0.4) << "no fail panel";
+    EXPECT_GT(cream, 0.4) << "no fail panel\n" << ReadFile(log_);
     // Its reason line (red text on the cream) and the yellow restart button.
     double ink = pic.Share(reason.X(0), reason.Y(1), reason.X(1), reason.Y(0),
                            [](Rgb c) { return c.r > 150 && c.g < 130 && c.b < 110; });

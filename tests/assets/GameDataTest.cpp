@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "engine/object/GameObject.h"
 #include "engine/scene/SceneLoadError.h"
@@ -14,22 +17,70 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// One level template per mode.
+const std::vector<std::string> kLevelTemplates = {"levels/CareerLevel", "levels/ParkingLevel",
+                                                  "levels/FreeLevel", "levels/OpenWorldLevel",
+                                                  "levels/DeliveryLevel"};
+// The rest the game ships: what its scenes instantiate (vehicles and their
+// tuning, the city's models) and the effect set-ups. The folder may hold
+// more; it must hold at least these and the levels.
+const std::vector<std::string> kOtherTemplates = {
+    "effects/CoinSparkle",
+    "effects/Confetti",
+    "effects/Rain",
+    "effects/Smoke",
+    "effects/Snow",
+    "effects/Sparks",
+    "effects/Water",
+    "models/BuildingCream",
+    "models/BuildingSlate",
+    "models/BuildingTeal",
+    "models/BuildingTerracotta",
+    "models/BusStop",
+    "models/CityBusModel",
+    "models/CoachModel",
+    "models/FuelPump",
+    "models/Passenger",
+    "models/SchoolBusModel",
+    "models/StreetLamp",
+    "models/TrafficCar",
+    "models/TrafficCone",
+    "models/Tree",
+    "models/TukTukModel",
+    "vehicles/CityBus",
+    "vehicles/Coach",
+    "vehicles/DeliveryTukTuk",
+    "vehicles/SchoolBus",
+    "vehicles/tuning/CityBus",
+    "vehicles/tuning/Coach",
+    "vehicles/tuning/TukTuk",
+};
+
+// Template names of the .json files under templates/<folder> ("" for all).
+std::set<std::string> TemplateFiles(const std::string& folder) {
+    fs::path root = fs::path(KERBSIDE_ASSET_DIR) / "templates";
+    std::set<std::string> names;
+    for (auto& f : fs::recursive_directory_iterator(root / folder))
+        if (f.path().extension() == ".json")
+            names.insert(fs::relative(f.path(), root).replace_extension().generic_string());
+    return names;
+}
+
 class GameDataTest : public testing_support::GameFixture {};
 
-TEST_F(GameDataTest, EveryTemplateLoads) {
-    fs::path root = fs::path(KERBSIDE_ASSET_DIR) / "templates";
-    int count = 0;
-    for (auto& f : fs::recursive_directory_iterator(root)) {
-        if (f.path().extension() != ".json") continue;
-        std::string name = fs::relative(f.path(), root).replace_extension().generic_string();
+TEST_F(GameDataTest, EveryTemplateLoadsAndNoneTheGameShipsIsMissing) {
+    std::set<std::string> files = TemplateFiles("");
+    for (const std::string& name : files) {
         try {
             eng().templates().Get(name);
-            ++count;
         } catch (const engine::SceneLoadError& e) {
             ADD_FAILURE() << e.what();
         }
     }
-    EXPECT_GT(count, 5);
+    for (const auto* list : {&kLevelTemplates, &kOtherTemplates})
+        for (const std::string& name : *list)
+            EXPECT_TRUE(files.count(name)) << name << ".json is missing";
+    EXPECT_GE(files.size(), kLevelTemplates.size() + kOtherTemplates.size());
 }
 
 TEST_F(GameDataTest, EveryBuildSceneLoadsByNameAndIndex) {
@@ -42,14 +93,13 @@ TEST_F(GameDataTest, EveryBuildSceneLoadsByNameAndIndex) {
     }
 }
 
-TEST_F(GameDataTest, LevelTemplatesAreSavedInactive) {
+TEST_F(GameDataTest, EveryModesLevelTemplateIsSavedInactive) {
     // The orchestrator activates a level only once the vehicle exists.
-    fs::path root = fs::path(KERBSIDE_ASSET_DIR) / "templates" / "levels";
-    for (auto& f : fs::directory_iterator(root)) {
-        if (f.path().extension() != ".json") continue;
-        std::string name = "levels/" + f.path().stem().string();
+    std::set<std::string> files = TemplateFiles("levels");
+    for (const std::string& name : kLevelTemplates)
+        EXPECT_TRUE(files.count(name)) << name << " is missing";
+    for (const std::string& name : files)
         EXPECT_FALSE(eng().templates().Get(name).activeSelf()) << name;
-    }
 }
 
 }  // namespace

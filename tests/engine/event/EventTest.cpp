@@ -111,14 +111,20 @@ TEST_F(EventTest, RemoveAllListenersKeepsBindings) {
 TEST_F(EventTest, ListenersChangedDuringInvokeTakeEffectSafely) {
     Event e;
     engine::Connection second;
+    bool added = false;
     e.AddListener([&] {
         CallLog().push_back("first");
-        second.Disconnect();                  // removed before its turn: skipped
-        e.AddListener(Mark("added during"));  // waits for the next Invoke
+        second.Disconnect();                              // removed before its turn: skipped
+        if (!added) e.AddListener(Mark("added during"));  // waits for the next Invoke
+        added = true;
     });
     second = e.Connect(Mark("second"));
     e.Invoke();
     EXPECT_THAT(CallLog(), ElementsAre("first"));
+    EXPECT_EQ(e.ListenerCount(), 2u);
+    // The next Invoke calls it, after the listeners that were there before it.
+    e.Invoke();
+    EXPECT_THAT(CallLog(), ElementsAre("first", "first", "added during"));
 }
 
 TEST_F(EventTest, ListenerMayDeleteTheEvent) {

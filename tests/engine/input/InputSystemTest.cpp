@@ -177,4 +177,15 @@ TEST_F(InputSystemTest, KeyNamesRoundTrip) {
     EXPECT_EQ(engine::KeyCodeFromName("Nope"), KeyCode::None);
 }
 
+TEST_F(InputSystemTest, NumberedKeysAreNamedByTheirNumber) {
+    struct Case {
+        KeyCode key;
+        const char* name;
+    };
+    for (auto [key, name] :
+         {Case{KeyCode::A, "A"}, Case{KeyCode::Z, "Z"}, Case{KeyCode::Alpha0, "Alpha0"},
+          Case{KeyCode::Alpha9, "Alpha9"}, Case{KeyCode::F1, "F1"}, Case{KeyCode::F12, "F12"}})
+        EXPECT_EQ(engine::KeyCodeName(key), name);
+}
+
 }  // namespace
