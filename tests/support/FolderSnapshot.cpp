@@ -1,0 +1,43 @@
+#include "support/FolderSnapshot.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace testing_support {
+
+FolderSnapshot::FolderSnapshot(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::end(it);
+         it.increment(ec)) {
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0) continue;
+        std::string line = S_ISDIR(st.st_mode) ? "folder" : S_ISREG(st.st_mode) ? "file" : "other";
+        line += " mode " + std::to_string(st.st_mode & 07777) + ", " + std::to_string(st.st_size) +
+                " bytes, modified " + std::to_string(st.st_mtim.tv_sec) + "." +
+                std::to_string(st.st_mtim.tv_nsec);
+        if (S_ISREG(st.st_mode)) {
+            std::ifstream in(it->path(), std::ios::binary);
+            line += ", content " + std::to_string(std::hash<std::string>{}(
+                                       std::string(std::istreambuf_iterator<char>(in), {})));
+        }
+        entries_[fs::relative(it->path(), folder).string()] = line;
+    }
+}
+
+std::string FolderSnapshot::Describe() const {
+    std::string out;
+    for (const auto& [name, line] : entries_) out += name + ": " + line + "\n";
+    return out;
+}
+
+std::string FolderSnapshot::Names() const {
+    std::string out;
+    for (const auto& [name, line] : entries_)
+        if (name.find('/') == std::string::npos) out += name + " ";
+    return out;
+}
+
+}  // namespace testing_support
