@@ -12,10 +12,10 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <functional>
 #include <limits>
 #include <stdexcept>
@@ -240,15 +240,29 @@ bool Exists(const fs::path& p) {
 // SQLite would happily open a garbage file next to a WAL and delete that WAL
 // when it closes, so anything without the SQLite header is turned away before
 // SQLite sees it. An empty file is a new database to SQLite and stays allowed.
+// The header is read through SQLite's own file layer: closing a descriptor of
+// our own would drop every lock this process's connections hold on the file.
 bool HasSqliteHeader(const fs::path& p) {
     std::error_code ec;
     if (!fs::is_regular_file(p, ec) || fs::file_size(p, ec) == 0 || ec) return true;
     static constexpr char kMagic[] = "SQLite format 3";  // with its NUL: 16 bytes
-    char head[sizeof kMagic] = {};
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return true;  // unreadable: let SQLite say why
-    in.read(head, sizeof head);
-    return in.gcount() == sizeof head && std::memcmp(head, kMagic, sizeof head) == 0;
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    if (vfs == nullptr) return true;
+    sqlite3_filename name = sqlite3_create_filename(p.c_str(), "", "", 0, nullptr);
+    std::vector<std::max_align_t> space(
+        static_cast<std::size_t>(vfs->szOsFile) / sizeof(std::max_align_t) + 1);
+    auto* file = reinterpret_cast<sqlite3_file*>(space.data());
+    int flags = 0;
+    bool ours = true;  // unreadable: let SQLite say why
+    if (vfs->xOpen(vfs, name, file, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &flags) ==
+        SQLITE_OK) {
+        char head[sizeof kMagic] = {};
+        const int rc = file->pMethods->xRead(file, head, sizeof head, 0);
+        ours = rc == SQLITE_OK && std::memcmp(head, kMagic, sizeof head) == 0;
+        file->pMethods->xClose(file);
+    }
+    sqlite3_free_filename(name);
+    return ours;
 }
 
 fs::path WithSuffix(const fs::path& p, const char* suffix) {
@@ -264,18 +278,19 @@ bool AnySibling(const fs::path& p) {
 }
 
 // What SQLite keeps beside a store: nothing (nobody has it open), a shared
-// index (-shm, with its log), or a log or journal alone (left by a crash).
-enum class Companions { None, WithShm, Other };
+// index (-shm, with its log), a log alone (a crash took the index), or a
+// rollback journal (an interrupted write on a file system without WAL).
+enum class Companions { None, WithShm, LogOnly, Journal };
 
 Companions CompanionsOf(const fs::path& p) {
     if (Exists(WithSuffix(p, "-shm"))) return Companions::WithShm;
-    return AnySibling(p) ? Companions::Other : Companions::None;
+    if (Exists(WithSuffix(p, "-journal"))) return Companions::Journal;
+    return Exists(WithSuffix(p, "-wal")) ? Companions::LogOnly : Companions::None;
 }
 
 // A read-only open goes through a URI; every byte outside a plain set is
 // escaped so no part of the path can be taken for a URI parameter. The
-// parameters keep SQLite from creating or changing any file: with no
-// companions nobody has the store open and it is read as it stands.
+// parameters keep SQLite from creating or changing any file.
 std::string ReadOnlyUri(const fs::path& p, Companions companions) {
     std::string uri = "file:";
     for (const unsigned char c : p.string()) {
@@ -292,12 +307,15 @@ std::string ReadOnlyUri(const fs::path& p, Companions companions) {
     }
     switch (companions) {
         case Companions::None:
+        case Companions::LogOnly:
+            // Nobody has it open: read the main file as it stands (a log left
+            // without its index is folded in by the next writer).
             return uri + "?mode=ro&immutable=1";
         case Companions::WithShm:
-            // Read the index another program keeps, never write or rebuild it.
+            // Read the index another program keeps; never write or rebuild it.
             return uri + "?mode=ro&readonly_shm=1";
-        case Companions::Other:
-            break;
+        case Companions::Journal:
+            break;  // SQLite refuses to read past an interrupted write it cannot undo
     }
     return uri + "?mode=ro";
 }

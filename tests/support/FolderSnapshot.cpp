@@ -7,7 +7,7 @@
 
 namespace testing_support {
 
-FolderSnapshot::FolderSnapshot(const std::filesystem::path& folder) {
+FolderSnapshot::FolderSnapshot(const std::filesystem::path& folder, Contents contents) {
     namespace fs = std::filesystem;
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::end(it);
@@ -18,7 +18,7 @@ FolderSnapshot::FolderSnapshot(const std::filesystem::path& folder) {
         line += " mode " + std::to_string(st.st_mode & 07777) + ", " + std::to_string(st.st_size) +
                 " bytes, modified " + std::to_string(st.st_mtim.tv_sec) + "." +
                 std::to_string(st.st_mtim.tv_nsec);
-        if (S_ISREG(st.st_mode)) {
+        if (S_ISREG(st.st_mode) && contents == Contents::Read) {
             std::ifstream in(it->path(), std::ios::binary);
             line += ", content " + std::to_string(std::hash<std::string>{}(
                                        std::string(std::istreambuf_iterator<char>(in), {})));

@@ -28,6 +28,7 @@
 
 #include "engine/core/Log.h"
 #include "support/FolderSnapshot.h"
+#include "support/RawSqlite.h"
 
 namespace engine {
 namespace {
@@ -80,21 +81,6 @@ std::string IntegrityCheck(const fs::path& file) {
     return result;
 }
 
-// A plain SQLite connection kept open, as another program would hold one.
-class RawConnection {
-public:
-    explicit RawConnection(const fs::path& file) {
-        EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
-    }
-    ~RawConnection() { sqlite3_close(db_); }
-    RawConnection(const RawConnection&) = delete;
-    RawConnection& operator=(const RawConnection&) = delete;
-    int Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
-
-private:
-    sqlite3* db_ = nullptr;
-};
-
 PrefsStore::Options Quick(PrefsStore::Access access = PrefsStore::Access::ReadWrite) {
     // A short wait keeps the locked cases fast; the behaviour is the same.
     return {access, 100};
@@ -102,24 +88,6 @@ PrefsStore::Options Quick(PrefsStore::Access access = PrefsStore::Access::ReadWr
 
 PrefsStore::Options ForReading() {
     return Quick(PrefsStore::Access::ReadOnly);
-}
-
-// The stored value of `key` as SQLite quotes it ('lots', 99999999999), read
-// with plain SQLite; "missing" when there is no such row.
-std::string RawQuoted(const fs::path& file, const std::string& key) {
-    sqlite3* db = nullptr;
-    std::string result = "cannot open";
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        result = "missing";
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, "SELECT quote(value) FROM prefs WHERE key = ?1", -1, &stmt, nullptr);
-        sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(stmt) == SQLITE_ROW)
-            result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return result;
 }
 
 // The files in `folder` whose names start with `prefix`.
@@ -705,7 +673,7 @@ TEST_F(PrefsStoreTest, StoreLockedByAnotherProgramIsNeverMovedAside) {
     }
     {
         // Exclusive locking keeps even readers out until the connection closes.
-        RawConnection other(file_);
+        testing_support::RawSqlite other(file_);
         ASSERT_EQ(other.Exec("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;"),
                   SQLITE_OK);
         const std::string names = testing_support::FolderSnapshot(dir_).Names();
@@ -729,7 +697,7 @@ TEST_F(PrefsStoreTest, NewFileLockedByItsCreatorIsNotMovedAside) {
     fs::create_directories(file_.parent_path());
     {
         // Another program has just made the file and holds it while it sets it up.
-        RawConnection other(file_);
+        testing_support::RawSqlite other(file_);
         ASSERT_EQ(other.Exec("BEGIN IMMEDIATE;"), SQLITE_OK);
         try {
             PrefsStore store(file_, Quick());
@@ -745,7 +713,7 @@ TEST_F(PrefsStoreTest, NewFileLockedByItsCreatorIsNotMovedAside) {
     // Still the creator's file: a foreign one, which only now goes aside.
     PrefsStore store(file_, Quick());
     ASSERT_TRUE(store.RecoveredFrom().has_value());
-    EXPECT_NE(RawQuoted(*store.RecoveredFrom(), "x"), "cannot open");
+    EXPECT_NE(testing_support::RawSqlite(*store.RecoveredFrom()).Quoted("x"), "cannot open");
 }
 
 TEST_F(PrefsStoreTest, WriteWhileAnotherProgramHoldsTheWriteLockIsReportedAndLosesNothing) {
@@ -756,7 +724,7 @@ TEST_F(PrefsStoreTest, WriteWhileAnotherProgramHoldsTheWriteLockIsReportedAndLos
     PrefsStore store(file_, Quick());
     LogCapture log;
     {
-        RawConnection other(file_);
+        testing_support::RawSqlite other(file_);
         ASSERT_EQ(other.Exec("BEGIN IMMEDIATE; INSERT INTO prefs VALUES ('other', 0, 1);"),
                   SQLITE_OK);
         EXPECT_EQ(store.GetInt("CashPrefs"), 777);  // WAL readers are not kept waiting
@@ -854,13 +822,13 @@ TEST_F(PrefsStoreTest, UnreadableValueReadsAsFallbackIsNamedOnceAndCopiedBeforeI
         EXPECT_TRUE(std::regex_match(copy.filename().string(),
                                      std::regex(R"(prefs\.db\.before-repair-\d{8}-\d{6}(-\d+)?)")))
             << copy;
-        EXPECT_EQ(RawQuoted(copy, "CashPrefs"), c.quoted);
+        EXPECT_EQ(testing_support::RawSqlite(copy).Quoted("CashPrefs"), c.quoted);
         EXPECT_EQ(store.GetInt("CashPrefs"), 42);
 
         // A second value written over is already in that copy: one copy a run.
         store.SetInt("TotalMilesDriven", 1);
         EXPECT_EQ(FilesStartingWith(file_.parent_path(), "prefs.db.").size(), 1u);
-        EXPECT_EQ(RawQuoted(copy, "TotalMilesDriven"), "'far'");
+        EXPECT_EQ(testing_support::RawSqlite(copy).Quoted("TotalMilesDriven"), "'far'");
         EXPECT_TRUE(log.Contains("'TotalMilesDriven' holds text \"far\""));
         EXPECT_EQ(log.Count(LogLevel::Error), 0);
     }
