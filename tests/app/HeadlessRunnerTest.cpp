@@ -78,4 +78,15 @@ TEST_F(HeadlessRunnerTest, StartupAloneLeavesExactlyTheNewPlayerKeysAndRepeatsCh
     EXPECT_EQ(app::FormatSaves(data_.path() / "prefs.db"), afterQuit);
 }
 
+TEST_F(HeadlessRunnerTest, UnusableSaveFolderEndsTheRunBeforeTheGameStarts) {
+    app::CommandLine cl = Options();
+    cl.dataDir = data_.Write("not-a-folder", "a file where the save folder should be");
+    std::ostringstream out;
+    EXPECT_EQ(app::RunHeadless(cl, out), 1);
+    EXPECT_EQ(out.str(), "kerbside: cannot use saved progress at " +
+                             (data_.path() / "not-a-folder" / "prefs.db").string() + ": " +
+                             (data_.path() / "not-a-folder").string() +
+                             " is a file, not a folder\n");
+}
+
 }  // namespace

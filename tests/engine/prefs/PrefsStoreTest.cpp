@@ -28,6 +28,7 @@
 
 #include "engine/core/Log.h"
 #include "support/FolderSnapshot.h"
+#include "support/ProgramRun.h"
 #include "support/RawSqlite.h"
 
 namespace engine {
@@ -492,6 +493,28 @@ TEST_F(PrefsStoreTest, TwoStoresOnOneFileSeeEachOthersWrites) {
     }
     PrefsStore reopened(file_);
     EXPECT_EQ(reopened.All().size(), 100u);
+    EXPECT_EQ(IntegrityCheck(file_), "ok");
+}
+
+TEST_F(PrefsStoreTest, SecondStoreInOneProcessLeavesTheFirstOnesLocksAlone) {
+    LogCapture log;
+    PrefsStore first(file_);
+    first.SetInt("first", 1);
+    // Opening looks at the file's header; doing that through a descriptor of
+    // its own would drop every lock `first` holds as soon as it is closed.
+    { PrefsStore(file_).SetInt("second", 2); }
+    // Another program (the game, started and ended) would then believe itself
+    // the last user and delete the log and index `first` is still writing to.
+    const testing_support::ProgramRun::Result other = testing_support::ProgramRun::Run(
+        {"--headless", "--stop-at-menu", "--data-dir", file_.parent_path().string()});
+    ASSERT_EQ(other.exitCode, 0) << other.output;
+
+    first.SetInt("first", 4);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    PrefsStore reopened(file_);
+    EXPECT_EQ(reopened.GetInt("first"), 4);
+    EXPECT_EQ(reopened.GetInt("second"), 2);
+    EXPECT_EQ(reopened.GetInt("LevelsPrefs"), 1);
     EXPECT_EQ(IntegrityCheck(file_), "ok");
 }
 
