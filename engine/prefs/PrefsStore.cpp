@@ -518,6 +518,7 @@ void PrefsStore::OpenForReading() {
 
 void PrefsStore::OpenOrRecover() {
     const std::string folder = file_.parent_path().string();
+    readOnlyReason_.clear();
     struct stat st {};
     if (::stat(file_.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) Fail(file_.string() + " is a folder, not a file");
