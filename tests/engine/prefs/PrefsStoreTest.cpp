@@ -91,6 +91,16 @@ PrefsStore::Options ForReading() {
     return Quick(PrefsStore::Access::ReadOnly);
 }
 
+// What opening a store at `file` throws; "opened" when it opens.
+std::string OpenFailure(const fs::path& file, const PrefsStore::Options& options) {
+    try {
+        PrefsStore store(file, options);
+        return "opened";
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+}
+
 // The files in `folder` whose names start with `prefix`.
 std::vector<fs::path> FilesStartingWith(const fs::path& folder, const std::string& prefix) {
     std::vector<fs::path> found;
@@ -389,16 +399,11 @@ const DamageCase kDamageCases[] = {
 TEST_P(PrefsStoreDamageTest, ReadOnlyOpenReportsTheDamageAndLeavesEveryFileAsItWas) {
     GetParam().make(file_);
     const testing_support::FolderSnapshot before(dir_);
-    try {
-        PrefsStore store(file_, ForReading());
-        ADD_FAILURE() << "a damaged store opened for reading";
-    } catch (const std::runtime_error& e) {
-        const std::string what = e.what();
-        EXPECT_EQ(
-            what.rfind("cannot use saved progress at " + file_.string() + ": it is damaged", 0), 0u)
-            << what;
-        EXPECT_NE(what.find("left as it is"), std::string::npos) << what;
-    }
+    const std::string failure = OpenFailure(file_, ForReading());
+    EXPECT_EQ(
+        failure.rfind("cannot use saved progress at " + file_.string() + ": it is damaged", 0), 0u)
+        << failure;
+    EXPECT_NE(failure.find("left as it is"), std::string::npos) << failure;
     const testing_support::FolderSnapshot after(dir_);
     EXPECT_EQ(after, before) << "before:\n" << before.Describe() << "after:\n" << after.Describe();
 }
@@ -599,12 +604,9 @@ TEST_F(PrefsStoreTest, ReadOnlyOpenReadsEverythingAndChangesNoFile) {
 }
 
 TEST_F(PrefsStoreTest, ReadOnlyOpenOfAMissingStoreThrowsAndCreatesNothing) {
-    try {
-        PrefsStore store(file_, ForReading());
-        ADD_FAILURE() << "a missing store opened for reading";
-    } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find(file_.string()), std::string::npos) << e.what();
-    }
+    const std::string failure = OpenFailure(file_, ForReading());
+    EXPECT_EQ(failure, "cannot use saved progress at " + file_.string() +
+                           ": there is no saved progress there");
     EXPECT_FALSE(fs::exists(file_.parent_path()));
 }
 
@@ -673,17 +675,12 @@ TEST_F(PrefsStoreTest, UnusablePathThrowsOneLineAndCreatesNothing) {
         const testing_support::FolderSnapshot before(dir_);
         for (const PrefsStore::Access access :
              {PrefsStore::Access::ReadWrite, PrefsStore::Access::ReadOnly}) {
-            try {
-                PrefsStore store(c.file, Quick(access));
-                ADD_FAILURE() << "opened a store at " << c.file;
-            } catch (const std::runtime_error& e) {
-                const std::string what = e.what();
-                EXPECT_EQ(what.rfind("cannot use saved progress at " + c.file.string() + ": ", 0),
-                          0u)
-                    << what;
-                EXPECT_NE(what.find(c.why), std::string::npos) << what;
-                EXPECT_EQ(what.find('\n'), std::string::npos) << what;
-            }
+            const std::string failure = OpenFailure(c.file, Quick(access));
+            EXPECT_EQ(failure.rfind("cannot use saved progress at " + c.file.string() + ": ", 0),
+                      0u)
+                << failure;
+            EXPECT_NE(failure.find(c.why), std::string::npos) << failure;
+            EXPECT_EQ(failure.find('\n'), std::string::npos) << failure;
         }
         EXPECT_EQ(testing_support::FolderSnapshot(dir_), before);
     }
@@ -699,16 +696,11 @@ TEST_F(PrefsStoreTest, StoreLockedByAnotherProgramIsNeverMovedAside) {
         testing_support::RawSqlite other(file_);
         ASSERT_EQ(other.Exec("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;"),
                   SQLITE_OK);
-        const std::string names = testing_support::FolderSnapshot(dir_).Names();
-        try {
-            PrefsStore store(file_, Quick());
-            ADD_FAILURE() << "opened a store another program holds locked";
-        } catch (const std::runtime_error& e) {
-            EXPECT_NE(std::string(e.what()).find("another program holds a lock on it"),
-                      std::string::npos)
-                << e.what();
-        }
-        EXPECT_EQ(testing_support::FolderSnapshot(dir_).Names(), names);
+        using testing_support::FolderSnapshot;
+        const std::string names = FolderSnapshot(dir_, FolderSnapshot::Contents::Skip).Names();
+        const std::string failure = OpenFailure(file_, Quick());
+        EXPECT_NE(failure.find("another program holds a lock on it"), std::string::npos) << failure;
+        EXPECT_EQ(FolderSnapshot(dir_, FolderSnapshot::Contents::Skip).Names(), names);
         EXPECT_TRUE(FilesStartingWith(file_.parent_path(), "prefs.db.").empty());
     }
     PrefsStore reopened(file_, Quick());
@@ -722,14 +714,8 @@ TEST_F(PrefsStoreTest, NewFileLockedByItsCreatorIsNotMovedAside) {
         // Another program has just made the file and holds it while it sets it up.
         testing_support::RawSqlite other(file_);
         ASSERT_EQ(other.Exec("BEGIN IMMEDIATE;"), SQLITE_OK);
-        try {
-            PrefsStore store(file_, Quick());
-            ADD_FAILURE() << "opened a store while its creator holds the write lock";
-        } catch (const std::runtime_error& e) {
-            EXPECT_NE(std::string(e.what()).find("another program holds a lock on it"),
-                      std::string::npos)
-                << e.what();
-        }
+        const std::string failure = OpenFailure(file_, Quick());
+        EXPECT_NE(failure.find("another program holds a lock on it"), std::string::npos) << failure;
         EXPECT_TRUE(FilesStartingWith(file_.parent_path(), "prefs.db.").empty());
         ASSERT_EQ(other.Exec("CREATE TABLE mine (a); COMMIT;"), SQLITE_OK);
     }
