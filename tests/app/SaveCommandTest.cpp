@@ -20,6 +20,15 @@ namespace fs = std::filesystem;
 using testing_support::FolderSnapshot;
 using testing_support::ProgramRun;
 
+// The command ended with exit code 1 and printed one line holding `message`.
+::testing::AssertionResult RefusedWithOneLine(const ProgramRun::Result& r,
+                                              const std::string& message) {
+    if (r.exitCode == 1 && r.Count("\n") == 1 && r.output.find(message) != std::string::npos)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "exit code " << r.exitCode << ", output:\n"
+                                         << r.output << "wanted one line with: " << message;
+}
+
 class SaveCommandTest : public ::testing::Test {
 protected:
     ProgramRun::Result Save(const std::string& command, const std::string& confirm = "") {
@@ -119,12 +128,9 @@ TEST_F(SaveCommandTest, ResetWhileTheGameHoldsTheStoreIsRefusedAndTheGameKeepsSa
     close(ready[0]);
     close(go[1]);
 
-    EXPECT_EQ(reset.exitCode, 1) << reset.output;
-    EXPECT_EQ(reset.Count("\n"), 1) << reset.output;
-    EXPECT_NE(reset.output.find("kerbside: cannot reset saved progress at " + Store().string() +
-                                ": it is open in another program"),
-              std::string::npos)
-        << reset.output;
+    EXPECT_TRUE(RefusedWithOneLine(reset, "kerbside: cannot reset saved progress at " +
+                                              Store().string() +
+                                              ": it is open in another program"));
     EXPECT_EQ(after, before) << "before:\n" << before.Describe() << "after:\n" << after.Describe();
     // The game's later write went into the one store, and nothing was set aside.
     ASSERT_TRUE(WIFEXITED(status));
@@ -171,12 +177,8 @@ TEST_F(SaveCommandTest, ShowOfADamagedStoreReportsItAndMovesNothing) {
         c.make(Store());
         const FolderSnapshot before(dir_.path());
         const ProgramRun::Result show = Save("show");
-        EXPECT_EQ(show.exitCode, 1) << show.output;
-        EXPECT_EQ(show.Count("\n"), 1) << show.output;
-        EXPECT_NE(show.output.find("kerbside: cannot use saved progress at " + Store().string() +
-                                   ": it is damaged"),
-                  std::string::npos)
-            << show.output;
+        EXPECT_TRUE(RefusedWithOneLine(show, "kerbside: cannot use saved progress at " +
+                                                 Store().string() + ": it is damaged"));
         EXPECT_EQ(FolderSnapshot(dir_.path()), before) << before.Describe();
     }
 }
