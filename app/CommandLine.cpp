@@ -12,8 +12,8 @@ bool ParseNumber(const std::string& s, T& out) {
     return r.ec == std::errc() && r.ptr == end;
 }
 
-// Seconds for the run's clocks: finite, from `least` (or above it when
-// `above`), and no more than an hour, so a run always ends.
+// Seconds for the run's clocks: finite, at least 0 (above 0 when `above`)
+// and at most an hour, so a run always ends.
 constexpr float kMostSeconds = 3600.0f;
 bool ParseSeconds(const std::string& s, float& out, bool above) {
     float v = 0;

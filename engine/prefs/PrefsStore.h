@@ -21,9 +21,9 @@ namespace engine {
 // the first write over such a value first copies the whole store aside
 // (<file>.before-repair-<time>), so the value can still be recovered.
 //
-// Only a file that is not a database, or that SQLite reports as corrupt, is
-// renamed aside (<file>.damaged-<time>, never deleted) and replaced by a fresh
-// store; one error line says where it went. A file or folder that cannot be
+// Only a file that is not a database, that SQLite reports as corrupt, or that
+// holds something other than saved progress is renamed aside (<file>.damaged-<time>, never deleted)
+// and replaced by a fresh store; one error line says where it went. A file or folder that cannot be
 // written is opened read-only instead (ReadOnlyReason says why) and never
 // moved. A store that cannot be used at all (its folder cannot be made, it is
 // locked by another program past the busy timeout, ...) throws

@@ -4,8 +4,8 @@ namespace game {
 
 // The achievements the game can earn, by their index in the saved keys
 // ("AchievementPrefs" + index, "AchievementClaimedPrefs" + index). Start-up
-// makes keys for exactly these, and the achievements panel lists them in
-// this order.
+// makes keys for exactly these; the achievements panel's rows follow this
+// order.
 enum class Achievement : int {
     FirstCareerLevel = 0,   // the first Career (or classic) level completed
     ThreeRefuels = 1,       // "TotalFuelTanksFilled" reaches 3
