@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace app {
 namespace {
@@ -9,6 +10,17 @@ bool ParseNumber(const std::string& s, T& out) {
     const char* end = s.data() + s.size();
     auto r = std::from_chars(s.data(), end, out);
     return r.ec == std::errc() && r.ptr == end;
+}
+
+// Seconds for the run's clocks: finite, at least 0 (above 0 when `above`)
+// and at most an hour, so a run always ends.
+constexpr float kMostSeconds = 3600.0f;
+bool ParseSeconds(const std::string& s, float& out, bool above) {
+    float v = 0;
+    if (!ParseNumber(s, v) || !std::isfinite(v) || v > kMostSeconds) return false;
+    if (above ? !(v > 0) : !(v >= 0)) return false;
+    out = v;
+    return true;
 }
 }  // namespace
 
@@ -24,9 +36,10 @@ const char* CommandLine::Usage() {
            "  --quality Q         graphics quality 1 (low) to 3 (high)\n"
            "  --gles              draw through OpenGL ES 3.0 instead of desktop OpenGL\n"
            "  --screenshot FILE   write a PNG of the window and quit, --after S seconds\n"
-           "                      (default 5) after the start, or after the scene\n"
-           "                      named by --after-scene NAME opened\n"
-           "  --seconds S         headless: seconds to play each mode (default 2)\n"
+           "                      (default 5, at most 3600) after the start, or after\n"
+           "                      the scene named by --after-scene NAME opened\n"
+           "  --seconds S         headless: seconds to play each mode (default 2, at most\n"
+           "                      3600)\n"
            "  --mode M            headless: play only mode M (0 Career, 1 Parking, 2 Free,\n"
            "                      3 Open world, 4 Delivery); may be given more than once\n"
            "  --stop-at-menu      headless: stop once the menu is reached (start-up only)\n"
@@ -92,9 +105,8 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
                 if (v->empty()) return "--screenshot needs a file name";
                 out.screenshot = *v;
             }
-            if (a == "--after" &&
-                (!ParseNumber(*v, out.screenshotAfter) || !(out.screenshotAfter >= 0)))
-                return "--after needs a number of seconds (0 or more)";
+            if (a == "--after" && !ParseSeconds(*v, out.screenshotAfter, false))
+                return "--after needs a number of seconds from 0 to 3600";
             if (a == "--after-scene") out.screenshotScene = *v;
             if (a == "--after") afterGiven = true;
             if (a == "--after-scene") afterSceneGiven = true;
@@ -105,8 +117,8 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             if (a == "--data-dir") out.dataDir = *v;
             if (a == "--assets") out.assetDir = *v;
             if (a == "--seed" && !ParseNumber(*v, out.seed)) return "--seed needs a whole number";
-            if (a == "--seconds" && (!ParseNumber(*v, out.seconds) || out.seconds <= 0))
-                return "--seconds needs a positive number";
+            if (a == "--seconds" && !ParseSeconds(*v, out.seconds, true))
+                return "--seconds needs a number of seconds above 0, at most 3600";
             if (a == "--mode") {
                 int m = -1;
                 if (!ParseNumber(*v, m) || m < 0 || m > 4) return "--mode needs 0 to 4";

@@ -1,5 +1,7 @@
 #include "app/HeadlessRunner.h"
 
+#include <exception>
+
 #include "app/Paths.h"
 #include "app/SaveCommand.h"
 #include "engine/Engine.h"
@@ -32,6 +34,14 @@ int RunHeadless(const CommandLine& cl, std::ostream& out) {
     config.seed = cl.seed;
     config.waitForBackgroundLoads = true;
     engine::Engine eng(config);
+    try {
+        // Opened before any game code runs: a store that cannot be used ends
+        // the run here, with one line, instead of inside a frame or at quit.
+        eng.prefs();
+    } catch (const std::exception& e) {
+        out << "kerbside: " << e.what() << "\n";
+        return 1;
+    }
     out << "kerbside headless: assets " << config.assetRoot.string() << ", saved progress "
         << (config.dataDir / "prefs.db").string() << "\n";
 

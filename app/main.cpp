@@ -28,6 +28,12 @@ int main(int argc, char** argv) {
         case app::CommandLine::Command::Play:
             break;
     }
+    // A save folder that cannot be used ends the program here, with one line,
+    // rather than somewhere inside the running game.
+    if (auto problem = app::PrepareSaves(app::DataDir(cl.dataDir))) {
+        std::cerr << "kerbside: " << *problem << "\n";
+        return 1;
+    }
     try {
         if (cl.headless) return app::RunHeadless(cl, std::cout);
         return app::RunWindow(cl, std::cout);

@@ -32,4 +32,11 @@ void Prefs::SetString(const std::string& key, const std::string& value) {
     Store().SetString(key, value);
 }
 
+std::string Prefs::CannotSaveReason() {
+    const PrefsStore& store = Store();
+    if (!store.ReadOnly()) return {};
+    return "saved progress at " + store.File().string() + " is read-only (" +
+           store.ReadOnlyReason() + ")";
+}
+
 }  // namespace engine

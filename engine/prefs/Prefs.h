@@ -13,6 +13,9 @@ public:
     static void SetInt(const std::string& key, int value);
     static void SetFloat(const std::string& key, float value);
     static void SetString(const std::string& key, const std::string& value);
+    // Why nothing can be saved this run (the store is read-only); empty when
+    // saving works.
+    static std::string CannotSaveReason();
 };
 
 }  // namespace engine

@@ -1,9 +1,15 @@
 #include "game/state/PlayersPrefs.h"
 
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/object/GameObject.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/gameplay/CashController.h"
+#include "game/state/Achievement.h"
 #include "game/state/Modes.h"
 #include "game/state/StaticVariables.h"
 
@@ -16,6 +22,10 @@ namespace {
 void RefreshCashDisplay() {
     if (CashController* c = CashController::Instance()) c->UpdateCashDisplay();
 }
+
+// A garage holds a handful of vehicles; a count far beyond that is a slip in
+// the scene and would make keys without end.
+constexpr int kMostVehicles = 64;
 }  // namespace
 
 int PlayersPrefs::GetCash() {
@@ -39,10 +49,36 @@ bool PlayersPrefs::SaveControlScheme(int id) {
     return SV::SteeringWheel;
 }
 
+int PlayersPrefs::GarageCount(const char* field, int value) const {
+    const int used = std::clamp(value, 0, kMostVehicles);
+    if (used != value) {
+        engine::Log::Error("PlayersPrefs on '" + gameObject()->name + "': " + field + " is " +
+                           std::to_string(value) + " but a garage holds 0 to " +
+                           std::to_string(kMostVehicles) + " vehicles; making keys for " +
+                           std::to_string(used));
+    }
+    return used;
+}
+
+int PlayersPrefs::AchievementCount() const {
+    // One key pair per achievement the game has: fewer leaves some unearnable
+    // on the panel, more makes keys nothing can ever earn.
+    if (totalAchievements == kAchievementCount) return kAchievementCount;
+    const int used = std::clamp(totalAchievements, 0, kAchievementCount);
+    engine::Log::Error("PlayersPrefs on '" + gameObject()->name + "': totalAchievements is " +
+                       std::to_string(totalAchievements) + " but the game has " +
+                       std::to_string(kAchievementCount) + " achievements; making keys for " +
+                       std::to_string(used));
+    return used;
+}
+
 void PlayersPrefs::Start() {
     engine::Application::SetSleepTimeout(engine::Application::kNeverSleep);
     engine::Application::SetTargetFrameRate(TargetFPS);
     SV::ShowPrivacyPolicy = true;
+    // Said once, at start-up, so the player is not surprised later.
+    if (const std::string why = Prefs::CannotSaveReason(); !why.empty())
+        engine::Log::Warning(why + ": progress cannot be saved this run");
     MakeAllPrefs();
     if (isTesting) UnlockALL();
 }
@@ -57,17 +93,18 @@ void PlayersPrefs::MakeAllPrefs() {
     if (!Prefs::HasKey(SV::CashPrefs)) Prefs::SetInt(SV::CashPrefs, startingCash);
     if (!Prefs::HasKey(SV::Key(SV::VehiclePrefs, 0))) {
         Prefs::SetInt(SV::Key(SV::VehiclePrefs, 0), 1);
-        for (int i = 1; i < totalVehicles; ++i) Prefs::SetInt(SV::Key(SV::VehiclePrefs, i), 0);
+        const int vehicles = GarageCount("totalVehicles", totalVehicles);
+        for (int i = 1; i < vehicles; ++i) Prefs::SetInt(SV::Key(SV::VehiclePrefs, i), 0);
     }
     if (!Prefs::HasKey(SV::Key(SV::VehiclePrefsDelivery, 0))) {
         Prefs::SetInt(SV::Key(SV::VehiclePrefsDelivery, 0), 1);
-        for (int i = 1; i < totalDeliveryVehicles; ++i)
-            Prefs::SetInt(SV::Key(SV::VehiclePrefsDelivery, i), 0);
+        const int deliveries = GarageCount("totalDeliveryVehicles", totalDeliveryVehicles);
+        for (int i = 1; i < deliveries; ++i) Prefs::SetInt(SV::Key(SV::VehiclePrefsDelivery, i), 0);
     }
     if (!Prefs::HasKey(SV::Key(SV::AchievementPrefs, 0))) {
-        for (int a = 0; a < totalAchievements; ++a)
-            Prefs::SetInt(SV::Key(SV::AchievementPrefs, a), 0);
-        for (int a = 0; a < totalAchievements; ++a)
+        const int achievements = AchievementCount();
+        for (int a = 0; a < achievements; ++a) Prefs::SetInt(SV::Key(SV::AchievementPrefs, a), 0);
+        for (int a = 0; a < achievements; ++a)
             Prefs::SetInt(SV::Key(SV::AchievementClaimedPrefs, a), 0);
     }
     if (!Prefs::HasKey(SV::TotalRoutesOWPrefs)) Prefs::SetInt(SV::TotalRoutesOWPrefs, 0);
@@ -83,10 +120,12 @@ void PlayersPrefs::UnlockALL() {
     Prefs::SetInt(SV::CashPrefs, 100000);
     for (const ModeInfo& mode : AllModes())
         if (mode.unlockKey) Prefs::SetInt(*mode.unlockKey, mode.levelCount);
-    for (int i = 0; i < totalVehicles; ++i) Prefs::SetInt(SV::Key(SV::VehiclePrefs, i), 1);
-    for (int i = 0; i < totalDeliveryVehicles; ++i)
-        Prefs::SetInt(SV::Key(SV::VehiclePrefsDelivery, i), 1);
-    for (int a = 0; a < totalAchievements; ++a) Prefs::SetInt(SV::Key(SV::AchievementPrefs, a), 1);
+    const int vehicles = GarageCount("totalVehicles", totalVehicles);
+    const int deliveries = GarageCount("totalDeliveryVehicles", totalDeliveryVehicles);
+    const int achievements = AchievementCount();
+    for (int i = 0; i < vehicles; ++i) Prefs::SetInt(SV::Key(SV::VehiclePrefs, i), 1);
+    for (int i = 0; i < deliveries; ++i) Prefs::SetInt(SV::Key(SV::VehiclePrefsDelivery, i), 1);
+    for (int a = 0; a < achievements; ++a) Prefs::SetInt(SV::Key(SV::AchievementPrefs, a), 1);
 }
 
 }  // namespace game

@@ -5,6 +5,8 @@ namespace game {
 
 // Creates the missing saved-progress keys when the program starts and offers
 // the cash operations. Sits in the splash scene so it runs before the menu.
+// The counts come from the scene; keys are made for at most the game's
+// achievement list (kAchievementCount) and a garage's worth of vehicles.
 class PlayersPrefs : public engine::Component {
 public:
     bool isTesting = false;
@@ -30,6 +32,12 @@ public:
 
 protected:
     void Start() override;
+
+private:
+    // The scene's counts as keys are made for them; each says in the log
+    // when it had to differ from the scene.
+    int GarageCount(const char* field, int value) const;
+    int AchievementCount() const;
 };
 
 }  // namespace game

@@ -59,6 +59,41 @@ TEST(WindowCommandLineTest, OptionsThatMakeNoSenseAreRefusedWithAReason) {
     }
 }
 
+TEST(WindowCommandLineTest, SecondsMustBeFiniteAndAtMostAnHour) {
+    struct Case {
+        std::vector<std::string> args;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {{"--seconds", "3600"}, true},
+        {{"--seconds", "0.001"}, true},
+        {{"--seconds", "3600.5"}, false},
+        {{"--seconds", "nan"}, false},
+        {{"--seconds", "inf"}, false},
+        {{"--seconds", "1e30"}, false},
+        {{"--seconds", "0"}, false},
+        {{"--seconds", "-0"}, false},
+        {{"--screenshot", "a.png", "--after", "0"}, true},
+        {{"--screenshot", "a.png", "--after", "3600"}, true},
+        {{"--screenshot", "a.png", "--after", "nan"}, false},
+        {{"--screenshot", "a.png", "--after", "inf"}, false},
+        {{"--screenshot", "a.png", "--after", "1e30"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[c.args.size() - 2] + " " + c.args.back());
+        CommandLine cl;
+        auto error = CommandLine::Parse(c.args, cl);
+        EXPECT_EQ(!error, c.accepted) << error.value_or("accepted");
+        if (error) {
+            EXPECT_NE(error->find(c.args[c.args.size() - 2] + " needs a number of seconds"),
+                      std::string::npos)
+                << *error;
+        } else if (c.args[0] == "--seconds") {
+            EXPECT_EQ(cl.seconds, std::stof(c.args[1]));
+        }
+    }
+}
+
 TEST(WindowCommandLineTest, TheHeadlessOptionsStillWork) {
     CommandLine cl =
         Parsed({"--headless", "--mode", "1", "--mode", "4", "--seconds", "0.5", "--stop-at-menu"});

@@ -44,12 +44,11 @@ TEST_F(HeadlessRunnerTest, StartupAloneLeavesExactlyTheNewPlayerKeysAndRepeatsCh
     ASSERT_NE(out.str().find(marker), std::string::npos) << out.str();
     std::string first = out.str().substr(out.str().find(marker) + marker.size());
 
-    // The splash scene's counts: 3 buses, 1 delivery vehicle, 12 achievements, 500 cash.
+    // The splash scene's counts: 3 buses, 1 delivery vehicle, the 10 achievements, 500 cash.
     std::string expected;
-    for (int a : {0, 1, 10, 11, 2, 3, 4, 5, 6, 7, 8, 9})
+    for (int a = 0; a < 10; ++a)
         expected += "AchievementClaimedPrefs" + std::to_string(a) + " int 0\n";
-    for (int a : {0, 1, 10, 11, 2, 3, 4, 5, 6, 7, 8, 9})
-        expected += "AchievementPrefs" + std::to_string(a) + " int 0\n";
+    for (int a = 0; a < 10; ++a) expected += "AchievementPrefs" + std::to_string(a) + " int 0\n";
     expected +=
         "CashPrefs int 500\n"
         "ControlIdPrefs int 0\n"
@@ -77,6 +76,17 @@ TEST_F(HeadlessRunnerTest, StartupAloneLeavesExactlyTheNewPlayerKeysAndRepeatsCh
     std::ostringstream again;
     ASSERT_EQ(app::RunHeadless(cl, again), 0);
     EXPECT_EQ(app::FormatSaves(data_.path() / "prefs.db"), afterQuit);
+}
+
+TEST_F(HeadlessRunnerTest, UnusableSaveFolderEndsTheRunBeforeTheGameStarts) {
+    app::CommandLine cl = Options();
+    cl.dataDir = data_.Write("not-a-folder", "a file where the save folder should be");
+    std::ostringstream out;
+    EXPECT_EQ(app::RunHeadless(cl, out), 1);
+    EXPECT_EQ(out.str(), "kerbside: cannot use saved progress at " +
+                             (data_.path() / "not-a-folder" / "prefs.db").string() + ": " +
+                             (data_.path() / "not-a-folder").string() +
+                             " is a file, not a folder\n");
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "engine/prefs/PrefsStore.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +27,9 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "support/FolderSnapshot.h"
+#include "support/ProgramRun.h"
+#include "support/RawSqlite.h"
 
 namespace engine {
 namespace {
@@ -74,6 +80,73 @@ std::string IntegrityCheck(const fs::path& file) {
     }
     sqlite3_close(db);
     return result;
+}
+
+PrefsStore::Options Quick(PrefsStore::Access access = PrefsStore::Access::ReadWrite) {
+    // A short wait keeps the locked cases fast; the behaviour is the same.
+    return {access, 100};
+}
+
+PrefsStore::Options ForReading() {
+    return Quick(PrefsStore::Access::ReadOnly);
+}
+
+// What opening a store at `file` throws; "opened" when it opens.
+std::string OpenFailure(const fs::path& file, const PrefsStore::Options& options) {
+    try {
+        PrefsStore store(file, options);
+        return "opened";
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+}
+
+// The files in `folder` whose names start with `prefix`.
+std::vector<fs::path> FilesStartingWith(const fs::path& folder, const std::string& prefix) {
+    std::vector<fs::path> found;
+    for (const auto& f : fs::directory_iterator(folder))
+        if (f.path().filename().string().rfind(prefix, 0) == 0) found.push_back(f.path());
+    return found;
+}
+
+// Runs `check` in a child process, as the unprivileged user "nobody" when the
+// tests run as root (root ignores file modes), and returns what it reported.
+// `dropped` is false when the child could not become that user.
+std::string AsPlayer(const std::function<std::string()>& check, bool& dropped) {
+    const passwd* nobody = getpwnam("nobody");
+    const uid_t uid = nobody ? nobody->pw_uid : 65534;
+    const gid_t gid = nobody ? nobody->pw_gid : 65534;
+    int out[2];
+    if (pipe(out) != 0) return "no pipe";
+    const pid_t child = fork();
+    if (child < 0) return "no fork";
+    if (child == 0) {
+        close(out[0]);
+        std::string report;
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setresgid(gid, gid, gid) != 0 ||
+                               setresuid(uid, uid, uid) != 0)) {
+            report = "\x01";
+        } else {
+            try {
+                report = check();
+            } catch (const std::exception& e) {
+                report = std::string("threw: ") + e.what();
+            }
+        }
+        const ssize_t written = write(out[1], report.data(), report.size());
+        _exit(written == static_cast<ssize_t>(report.size()) ? 0 : 1);
+    }
+    close(out[1]);
+    std::string report;
+    char buf[512];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
+        report.append(buf, static_cast<std::size_t>(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    dropped = report != "\x01";
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) report += " (the child failed)";
+    return dropped ? report : "";
 }
 
 class PrefsStoreTest : public ::testing::Test {
@@ -323,6 +396,18 @@ const DamageCase kDamageCases[] = {
      true},
 };
 
+TEST_P(PrefsStoreDamageTest, ReadOnlyOpenReportsTheDamageAndLeavesEveryFileAsItWas) {
+    GetParam().make(file_);
+    const testing_support::FolderSnapshot before(dir_);
+    const std::string failure = OpenFailure(file_, ForReading());
+    EXPECT_EQ(
+        failure.rfind("cannot use saved progress at " + file_.string() + ": it is damaged", 0), 0u)
+        << failure;
+    EXPECT_NE(failure.find("left as it is"), std::string::npos) << failure;
+    const testing_support::FolderSnapshot after(dir_);
+    EXPECT_EQ(after, before) << "before:\n" << before.Describe() << "after:\n" << after.Describe();
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, PrefsStoreDamageTest, ::testing::ValuesIn(kDamageCases),
                          [](const auto& p) { return std::string(p.param.name); });
 
@@ -416,6 +501,28 @@ TEST_F(PrefsStoreTest, TwoStoresOnOneFileSeeEachOthersWrites) {
     EXPECT_EQ(IntegrityCheck(file_), "ok");
 }
 
+TEST_F(PrefsStoreTest, SecondStoreInOneProcessLeavesTheFirstOnesLocksAlone) {
+    LogCapture log;
+    PrefsStore first(file_);
+    first.SetInt("first", 1);
+    // Opening looks at the file's header; doing that through a descriptor of
+    // its own would drop every lock `first` holds as soon as it is closed.
+    { PrefsStore(file_).SetInt("second", 2); }
+    // Another program (the game, started and ended) would then believe itself
+    // the last user and delete the log and index `first` is still writing to.
+    const testing_support::ProgramRun::Result other = testing_support::ProgramRun::Run(
+        {"--headless", "--stop-at-menu", "--data-dir", file_.parent_path().string()});
+    ASSERT_EQ(other.exitCode, 0) << other.output;
+
+    first.SetInt("first", 4);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    PrefsStore reopened(file_);
+    EXPECT_EQ(reopened.GetInt("first"), 4);
+    EXPECT_EQ(reopened.GetInt("second"), 2);
+    EXPECT_EQ(reopened.GetInt("LevelsPrefs"), 1);
+    EXPECT_EQ(IntegrityCheck(file_), "ok");
+}
+
 TEST_F(PrefsStoreTest, ParentAndChildProcessWritingAtOnceKeepEverything) {
     constexpr int kWrites = 200;
     int go[2];
@@ -464,6 +571,276 @@ TEST_F(PrefsStoreTest, ParentAndChildProcessWritingAtOnceKeepEverything) {
         EXPECT_EQ(reopened.GetString("parent." + std::to_string(n)), "p");
     }
     EXPECT_EQ(IntegrityCheck(file_), "ok");
+}
+
+TEST_F(PrefsStoreTest, ReadOnlyOpenReadsEverythingAndChangesNoFile) {
+    {
+        PrefsStore store(file_);
+        store.SetInt("CashPrefs", 777);
+        store.SetFloat("MusicVolPrefs", 0.5f);
+        store.SetString("VehicleRewardTypePV1", "TryableVehicle");
+    }
+    const testing_support::FolderSnapshot before(dir_);
+    LogCapture log;
+    {
+        PrefsStore store(file_, ForReading());
+        EXPECT_TRUE(store.ReadOnly());
+        EXPECT_FALSE(store.ReadOnlyReason().empty());
+        EXPECT_EQ(store.GetInt("CashPrefs"), 777);
+        EXPECT_EQ(store.GetFloat("MusicVolPrefs"), 0.5f);
+        EXPECT_EQ(store.GetString("VehicleRewardTypePV1"), "TryableVehicle");
+        EXPECT_EQ(store.All().size(), 3u);
+        store.SetInt("CashPrefs", 1);
+        store.SetInt("new", 1);
+        EXPECT_EQ(store.GetInt("CashPrefs"), 777);
+        EXPECT_FALSE(store.HasKey("new"));
+        EXPECT_THROW(store.ResetAside(), std::runtime_error);
+        // Not even SQLite's companion files appear while it is open.
+        EXPECT_EQ(testing_support::FolderSnapshot(dir_), before) << before.Describe();
+    }
+    EXPECT_EQ(testing_support::FolderSnapshot(dir_), before);
+    EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0);
+    EXPECT_EQ(PrefsStore(file_).GetInt("CashPrefs"), 777);
+}
+
+TEST_F(PrefsStoreTest, ReadOnlyOpenOfAMissingStoreThrowsAndCreatesNothing) {
+    const std::string failure = OpenFailure(file_, ForReading());
+    EXPECT_EQ(failure, "cannot use saved progress at " + file_.string() +
+                           ": there is no saved progress there");
+    EXPECT_FALSE(fs::exists(file_.parent_path()));
+}
+
+TEST_F(PrefsStoreTest, UnwritableFileOrFolderOpensReadOnlyAndNothingMoves) {
+    const struct {
+        const char* name;
+        fs::perms file, folder;
+        const char* reason;
+    } cases[] = {
+        {"read-only file", fs::perms(0444), fs::perms(0777), "the file is not writable"},
+        {"read-only folder", fs::perms(0666), fs::perms(0555), "is not writable"},
+    };
+    fs::permissions(dir_, fs::perms(0755));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (fs::exists(file_.parent_path())) fs::permissions(file_.parent_path(), fs::perms(0755));
+        fs::remove_all(file_.parent_path());
+        {
+            PrefsStore store(file_);
+            store.SetInt("CashPrefs", 777);
+        }
+        fs::permissions(file_, c.file);
+        fs::permissions(file_.parent_path(), c.folder);
+        const testing_support::FolderSnapshot before(dir_);
+        bool dropped = true;
+        const std::string problems = AsPlayer(
+            [&] {
+                std::string found;
+                LogCapture log;
+                PrefsStore store(file_, Quick());
+                if (!store.ReadOnly()) found += "not read-only; ";
+                if (store.ReadOnlyReason().find(c.reason) == std::string::npos)
+                    found += "reason '" + store.ReadOnlyReason() + "'; ";
+                if (store.GetInt("CashPrefs") != 777) found += "cash lost; ";
+                store.SetInt("CashPrefs", 1);
+                if (store.GetInt("CashPrefs") != 777) found += "wrote; ";
+                if (store.RecoveredFrom()) found += "moved aside; ";
+                if (log.Count(LogLevel::Error) != 0) found += "logged an error; ";
+                return found;
+            },
+            dropped);
+        if (!dropped) GTEST_SKIP() << "cannot run as another user here, so modes cannot be tried";
+        EXPECT_EQ(problems, "");
+        EXPECT_EQ(testing_support::FolderSnapshot(dir_), before) << before.Describe();
+    }
+    fs::permissions(file_.parent_path(), fs::perms(0755));
+}
+
+TEST_F(PrefsStoreTest, UnusablePathThrowsOneLineAndCreatesNothing) {
+    WriteBytes(dir_ / "blocker", "a file where a folder should be");
+    fs::create_directories(dir_ / "save" / "prefs.db");
+    const struct {
+        const char* name;
+        fs::path file;
+        const char* why;
+    } cases[] = {
+        {"file as the folder", dir_ / "blocker" / "prefs.db", "blocker is a file, not a folder"},
+        {"file as a parent", dir_ / "blocker" / "inner" / "prefs.db",
+         "blocker is a file, not a folder"},
+        {"name too long", dir_ / "new" / std::string(300, 'a') / "prefs.db",
+         "is longer than 255 characters"},
+        {"store is a folder", dir_ / "save" / "prefs.db", "is a folder, not a file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const testing_support::FolderSnapshot before(dir_);
+        for (const PrefsStore::Access access :
+             {PrefsStore::Access::ReadWrite, PrefsStore::Access::ReadOnly}) {
+            const std::string failure = OpenFailure(c.file, Quick(access));
+            EXPECT_EQ(failure.rfind("cannot use saved progress at " + c.file.string() + ": ", 0),
+                      0u)
+                << failure;
+            EXPECT_NE(failure.find(c.why), std::string::npos) << failure;
+            EXPECT_EQ(failure.find('\n'), std::string::npos) << failure;
+        }
+        EXPECT_EQ(testing_support::FolderSnapshot(dir_), before);
+    }
+}
+
+TEST_F(PrefsStoreTest, StoreLockedByAnotherProgramIsNeverMovedAside) {
+    {
+        PrefsStore store(file_);
+        store.SetInt("CashPrefs", 777);
+    }
+    {
+        // Exclusive locking keeps even readers out until the connection closes.
+        testing_support::RawSqlite other(file_);
+        ASSERT_EQ(other.Exec("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;"),
+                  SQLITE_OK);
+        using testing_support::FolderSnapshot;
+        const std::string names = FolderSnapshot(dir_, FolderSnapshot::Contents::Skip).Names();
+        const std::string failure = OpenFailure(file_, Quick());
+        EXPECT_NE(failure.find("another program holds a lock on it"), std::string::npos) << failure;
+        EXPECT_EQ(FolderSnapshot(dir_, FolderSnapshot::Contents::Skip).Names(), names);
+        EXPECT_TRUE(FilesStartingWith(file_.parent_path(), "prefs.db.").empty());
+    }
+    PrefsStore reopened(file_, Quick());
+    EXPECT_FALSE(reopened.RecoveredFrom().has_value());
+    EXPECT_EQ(reopened.GetInt("CashPrefs"), 777);
+}
+
+TEST_F(PrefsStoreTest, NewFileLockedByItsCreatorIsNotMovedAside) {
+    fs::create_directories(file_.parent_path());
+    {
+        // Another program has just made the file and holds it while it sets it up.
+        testing_support::RawSqlite other(file_);
+        ASSERT_EQ(other.Exec("BEGIN IMMEDIATE;"), SQLITE_OK);
+        const std::string failure = OpenFailure(file_, Quick());
+        EXPECT_NE(failure.find("another program holds a lock on it"), std::string::npos) << failure;
+        EXPECT_TRUE(FilesStartingWith(file_.parent_path(), "prefs.db.").empty());
+        ASSERT_EQ(other.Exec("CREATE TABLE mine (a); COMMIT;"), SQLITE_OK);
+    }
+    // Still the creator's file: a foreign one, which only now goes aside.
+    PrefsStore store(file_, Quick());
+    ASSERT_TRUE(store.RecoveredFrom().has_value());
+    EXPECT_NE(testing_support::RawSqlite(*store.RecoveredFrom()).Quoted("x"), "cannot open");
+}
+
+TEST_F(PrefsStoreTest, WriteWhileAnotherProgramHoldsTheWriteLockIsReportedAndLosesNothing) {
+    {
+        PrefsStore store(file_);
+        store.SetInt("CashPrefs", 777);
+    }
+    PrefsStore store(file_, Quick());
+    LogCapture log;
+    {
+        testing_support::RawSqlite other(file_);
+        ASSERT_EQ(other.Exec("BEGIN IMMEDIATE; INSERT INTO prefs VALUES ('other', 0, 1);"),
+                  SQLITE_OK);
+        EXPECT_EQ(store.GetInt("CashPrefs"), 777);  // WAL readers are not kept waiting
+        store.SetInt("CashPrefs", 800);             // waits out the lock, then gives up
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains("could not save 'CashPrefs' to saved progress at " +
+                                 file_.string() + ": database is locked"));
+        EXPECT_EQ(store.GetInt("CashPrefs"), 777);
+        ASSERT_EQ(other.Exec("ROLLBACK;"), SQLITE_OK);
+    }
+    EXPECT_TRUE(FilesStartingWith(file_.parent_path(), "prefs.db.").empty());
+    store.SetInt("CashPrefs", 801);
+    EXPECT_EQ(PrefsStore(file_).GetInt("CashPrefs"), 801);
+    EXPECT_FALSE(store.HasKey("other"));
+}
+
+TEST_F(PrefsStoreTest, ResetAsideRefusesWhileAnotherStoreHasTheFileOpen) {
+    PrefsStore game(file_);
+    game.SetInt("CashPrefs", 777);
+    {
+        PrefsStore command(file_);
+        try {
+            command.ResetAside();
+            ADD_FAILURE() << "reset a store another store has open";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("open in another program"), std::string::npos)
+                << e.what();
+        }
+        EXPECT_EQ(command.GetInt("CashPrefs"), 777);  // the refusing store still works
+    }
+    game.SetInt("CashPrefs", 778);
+    EXPECT_TRUE(FilesStartingWith(file_.parent_path(), "prefs.db.").empty());
+    EXPECT_EQ(PrefsStore(file_).GetInt("CashPrefs"), 778);
+
+    // Alone, the reset goes ahead, and names the old file for what it is.
+    const fs::path aside = game.ResetAside();
+    EXPECT_TRUE(std::regex_match(aside.filename().string(),
+                                 std::regex(R"(prefs\.db\.reset-\d{8}-\d{6}(-\d+)?)")))
+        << aside;
+    EXPECT_EQ(PrefsStore(aside).GetInt("CashPrefs"), 778);
+    EXPECT_FALSE(game.HasKey("CashPrefs"));
+}
+
+TEST_F(PrefsStoreTest, UnreadableValueReadsAsFallbackIsNamedOnceAndCopiedBeforeItIsReplaced) {
+    const struct {
+        const char* name;
+        const char* row;     // as SQL values: key, type, value
+        const char* quoted;  // the value as SQLite quotes it
+        const char* named;   // how the warning names it
+        void (*readTwice)(const PrefsStore&);
+    } cases[] = {
+        {"text where an int is read", "('CashPrefs', 2, 'lots')", "'lots'", "text \"lots\"",
+         [](const PrefsStore& s) {
+             for (int n = 0; n < 2; ++n) EXPECT_EQ(s.GetInt("CashPrefs", 5), 5);
+         }},
+        {"int beyond 32 bits", "('CashPrefs', 0, 99999999999)", "99999999999", "int 99999999999",
+         [](const PrefsStore& s) {
+             EXPECT_EQ(s.GetInt("CashPrefs", 5), 5);
+             EXPECT_FALSE(s.HasKey("CashPrefs"));
+         }},
+        {"float where an int is read", "('CashPrefs', 1, 2.5)", "2.5", "float 2.5",
+         [](const PrefsStore& s) {
+             for (int n = 0; n < 2; ++n) EXPECT_EQ(s.GetInt("CashPrefs", 5), 5);
+         }},
+        {"int where a text is read", "('CashPrefs', 0, 12)", "12", "int 12",
+         [](const PrefsStore& s) {
+             for (int n = 0; n < 2; ++n) EXPECT_EQ(s.GetString("CashPrefs", "x"), "x");
+         }},
+        {"int stored as text by another tool", "('CashPrefs', 0, 'x12')", "'x12'", "int \"x12\"",
+         [](const PrefsStore& s) {
+             EXPECT_EQ(s.GetInt("CashPrefs", 5), 5);
+             EXPECT_FALSE(s.TypeOf("CashPrefs").has_value());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(file_.parent_path());
+        { PrefsStore(file_).SetInt("LevelsPrefs", 3); }
+        const std::string insert =
+            std::string("INSERT INTO prefs VALUES ") + c.row + ", ('TotalMilesDriven', 2, 'far');";
+        RawSql(file_, insert.c_str());
+
+        LogCapture log;
+        PrefsStore store(file_);
+        c.readTwice(store);
+        EXPECT_EQ(store.GetInt("LevelsPrefs"), 3);  // the rest reads as before
+        ASSERT_EQ(log.Count(LogLevel::Warning), 1);
+        EXPECT_TRUE(log.Contains("'CashPrefs' holds " + std::string(c.named))) << c.named;
+        EXPECT_FALSE(store.RepairCopy().has_value());
+        EXPECT_TRUE(FilesStartingWith(file_.parent_path(), "prefs.db.").empty());
+
+        store.SetInt("CashPrefs", 42);
+        ASSERT_TRUE(store.RepairCopy().has_value());
+        const fs::path copy = *store.RepairCopy();
+        EXPECT_TRUE(std::regex_match(copy.filename().string(),
+                                     std::regex(R"(prefs\.db\.before-repair-\d{8}-\d{6}(-\d+)?)")))
+            << copy;
+        EXPECT_EQ(testing_support::RawSqlite(copy).Quoted("CashPrefs"), c.quoted);
+        EXPECT_EQ(store.GetInt("CashPrefs"), 42);
+
+        // A second value written over is already in that copy: one copy a run.
+        store.SetInt("TotalMilesDriven", 1);
+        EXPECT_EQ(FilesStartingWith(file_.parent_path(), "prefs.db.").size(), 1u);
+        EXPECT_EQ(testing_support::RawSqlite(copy).Quoted("TotalMilesDriven"), "'far'");
+        EXPECT_TRUE(log.Contains("'TotalMilesDriven' holds text \"far\""));
+        EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    }
 }
 
 }  // namespace

@@ -2,18 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <variant>
 
+#include "engine/core/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/CashController.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/ReferenceManager.h"
+#include "game/state/Achievement.h"
 #include "game/state/StaticVariables.h"
 #include "support/GameFixture.h"
+#include "support/RawSqlite.h"
 
 namespace {
 
@@ -50,7 +56,7 @@ protected:
 };
 
 TEST_F(PlayersPrefsTest, NewStoreHoldsExactlyTheStartupKeysAndASecondStartupChangesNothing) {
-    MakePrefs(3, 2, 11, 250);
+    MakePrefs(3, 2, game::kAchievementCount, 250);
     Frames(1);
 
     KeySet expected = {
@@ -60,8 +66,8 @@ TEST_F(PlayersPrefsTest, NewStoreHoldsExactlyTheStartupKeysAndASecondStartupChan
         {"TotalRoutesOW", 0},     {"TotalMilesDriven", 0},      {"ControlIdPrefs", 0},
         {"MusicVolPrefs", 0.17f}, {"SoundVolPrefs", 1.0f},      {"currentGraphicsIndex", 1},
     };
-    // Indexes are plain decimal: the eleventh achievement is AchievementPrefs10.
-    for (int a = 0; a < 11; ++a) {
+    // One key pair per achievement of the game's list.
+    for (int a = 0; a < game::kAchievementCount; ++a) {
         expected["AchievementPrefs" + std::to_string(a)] = 0;
         expected["AchievementClaimedPrefs" + std::to_string(a)] = 0;
     }
@@ -93,6 +99,90 @@ TEST_F(PlayersPrefsTest, EachStepOnlyFillsWhatIsMissing) {
     EXPECT_EQ(Prefs::GetInt("VehiclePrefs0"), 0);
     EXPECT_FALSE(Prefs::HasKey("VehiclePrefs1"));
     EXPECT_EQ(Prefs::GetInt("LevelsDeliveryPrefs"), 1);
+}
+
+TEST_F(PlayersPrefsTest, CountsBeyondTheGamesListsMakeKeysOnlyForTheLists) {
+    engine::LogCapture log;
+    // Counts like these once made keys without end; the lists bound them now.
+    MakePrefs(1000, -5, 1000, 250, /*testing=*/true);
+    Frames(1);
+    int achievements = 0, claimed = 0, vehicles = 0, deliveries = 0;
+    for (const auto& e : eng().prefs().All()) {
+        achievements += e.key.rfind("AchievementPrefs", 0) == 0;
+        claimed += e.key.rfind("AchievementClaimedPrefs", 0) == 0;
+        vehicles +=
+            e.key.rfind("VehiclePrefs", 0) == 0 && e.key.find("Delivery") == std::string::npos;
+        deliveries += e.key.rfind("VehiclePrefsDelivery", 0) == 0;
+    }
+    EXPECT_EQ(achievements, game::kAchievementCount);
+    EXPECT_EQ(claimed, game::kAchievementCount);
+    EXPECT_EQ(vehicles, 64);
+    EXPECT_EQ(deliveries, 1);  // the first of each list is always owned
+    EXPECT_FALSE(Prefs::HasKey("AchievementPrefs" + std::to_string(game::kAchievementCount)));
+    EXPECT_EQ(Prefs::GetInt("AchievementPrefs9"), 1);  // the test switch reached the last one
+    for (const char* field :
+         {"totalAchievements is 1000", "totalVehicles is 1000", "totalDeliveryVehicles is -5"})
+        EXPECT_TRUE(log.Contains(field)) << field;
+}
+
+TEST_F(PlayersPrefsTest, SplashCountsAreTheLengthsOfTheGamesLists) {
+    Load("Splash");
+    engine::GameObject* boot = engine::GameObject::Find("Boot");
+    ASSERT_NE(boot, nullptr);
+    auto* prefs = boot->GetComponent<game::PlayersPrefs>();
+    ASSERT_NE(prefs, nullptr);
+    const int achievements = prefs->totalAchievements, vehicles = prefs->totalVehicles;
+    const int deliveries = prefs->totalDeliveryVehicles;
+
+    LoadGamePlay(0);
+    Frames(1);
+    auto* refs = game::ReferenceManager::Instance();
+    ASSERT_NE(refs, nullptr);
+    game::GameManager* gm = refs->GameManager.Get();
+    ASSERT_NE(gm, nullptr);
+    EXPECT_EQ(achievements, game::kAchievementCount);
+    EXPECT_EQ(vehicles, static_cast<int>(gm->VehiclePrefabs.size()));
+    EXPECT_EQ(deliveries, gm->DeliveryVehiclePrefab ? 1 : 0);
+}
+
+TEST_F(PlayersPrefsTest, CashThatCannotBeReadIsNamedAndKeptBeforeItIsReplaced) {
+    const struct {
+        const char* name;
+        const char* row;     // type and value, as SQL
+        const char* quoted;  // the value as SQLite quotes it
+        const char* named;
+        int cashAfterStartup;  // what the game then reads
+    } cases[] = {
+        // Text in a count reads as no cash; the first cash change writes over it.
+        {"text", "2, 'lots'", "'lots'", "'CashPrefs' holds text \"lots\"", 0},
+        // An int too large reads as missing: start-up gives the starting cash.
+        {"beyond 32 bits", "0, 99999999999", "99999999999", "'CashPrefs' holds int 99999999999",
+         250},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        for (const auto& f : std::filesystem::directory_iterator(data_.path()))
+            std::filesystem::remove_all(f.path());
+        { engine::PrefsStore(data_.path() / "prefs.db").SetInt("LevelsPrefs", 4); }
+        ASSERT_EQ(testing_support::RawSqlite(data_.path() / "prefs.db")
+                      .Exec(std::string("INSERT INTO prefs VALUES ('CashPrefs', ") + c.row + ")"),
+                  0);
+        SetUp();
+
+        engine::LogCapture log;
+        MakePrefs(3, 1, game::kAchievementCount, 250);
+        Frames(1);
+        EXPECT_EQ(game::PlayersPrefs::GetCash(), c.cashAfterStartup);
+        game::PlayersPrefs::CreditCash(10);
+        EXPECT_EQ(game::PlayersPrefs::GetCash(), c.cashAfterStartup + 10);
+        EXPECT_EQ(Prefs::GetInt("LevelsPrefs"), 4);
+        EXPECT_TRUE(log.Contains(c.named));
+        ASSERT_TRUE(eng().prefs().RepairCopy().has_value());
+        testing_support::RawSqlite copy(*eng().prefs().RepairCopy());
+        EXPECT_EQ(copy.Quoted("CashPrefs"), c.quoted);
+        EXPECT_EQ(copy.Quoted("LevelsPrefs"), "4");
+    }
 }
 
 TEST_F(PlayersPrefsTest, TestSwitchUnlocksEverything) {
