@@ -34,13 +34,9 @@ nlohmann::json ReadWithProgress(const std::filesystem::path& file, std::atomic<f
         done += n;
         progress = 0.8f * static_cast<float>(done) / static_cast<float>(size);
     }
-    try {
-        auto j = nlohmann::json::parse(text, nullptr, true, true);
-        progress = 0.9f;
-        return j;
-    } catch (const nlohmann::json::parse_error& e) {
-        throw SceneLoadError(file.string() + ": not valid JSON (" + e.what() + ")");
-    }
+    auto j = SceneLoader::ParseJson(text, file.string());
+    progress = 0.9f;
+    return j;
 }
 }  // namespace
 
