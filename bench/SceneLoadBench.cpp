@@ -6,13 +6,12 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "BenchEngine.h"
 #include "engine/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/World.h"
@@ -26,46 +25,23 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// An engine over an asset folder of its own, removed afterwards.
-class BenchEngine {
+// Loads scenes written into a benchmark's own asset folder.
+class Loader : public bench::BenchEngine {
 public:
-    explicit BenchEngine(const std::vector<std::pair<std::string, std::string>>& templates = {}) {
-        std::string pattern = (fs::temp_directory_path() / "load-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        dir_ = pattern;
-        for (const auto& [name, text] : templates) {
-            fs::path file = dir_ / "templates" / (name + ".json");
-            fs::create_directories(file.parent_path());
-            std::ofstream(file) << text;
-        }
-        engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{dir_, dir_ / "data"});
-    }
-    ~BenchEngine() {
-        engine_.reset();
-        fs::remove_all(dir_);
-    }
-    BenchEngine(const BenchEngine&) = delete;
-    BenchEngine& operator=(const BenchEngine&) = delete;
-
     // Builds the scene dormant and deletes it again (what a failed load costs).
     void BuildAndDrop(const json& scene) {
-        engine::SceneLoader loader(engine_->world(), engine_->templates());
-        engine_->world().DeleteDormant(loader.BuildScene(scene, "bench.json"));
+        engine::SceneLoader loader(eng().world(), eng().templates());
+        eng().world().DeleteDormant(loader.BuildScene(scene, "bench.json"));
+    }
+    void WriteScene(const std::string& name, const json& scene) {
+        Write(fs::path("scenes") / (name + ".json"), scene.dump());
     }
     // A whole scene load from its file: reading, building, unloading the
     // scene before, bringing the new one alive.
-    void WriteScene(const std::string& name, const json& scene) {
-        fs::create_directories(dir_ / "scenes");
-        std::ofstream(dir_ / "scenes" / (name + ".json")) << scene.dump();
-    }
     void Load(const std::string& name) {
         std::string error;
-        if (!engine_->scenes().LoadNow(name, &error)) throw std::runtime_error(error);
+        if (!eng().scenes().LoadNow(name, &error)) throw std::runtime_error(error);
     }
-
-private:
-    fs::path dir_;
-    std::unique_ptr<engine::Engine> engine_;
 };
 
 json Leaf(const std::string& name) {
@@ -103,7 +79,7 @@ json DeepScene(int count, int depth) {
 }
 
 void BM_SceneLoadWide(benchmark::State& state) {
-    BenchEngine b;
+    Loader b;
     b.WriteScene("Wide", WideScene(static_cast<int>(state.range(0))));
     for (auto _ : state) b.Load("Wide");
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -112,7 +88,7 @@ BENCHMARK(BM_SceneLoadWide)->RangeMultiplier(4)->Range(256, 16384)->Unit(benchma
 
 // Chains just inside the nesting limit.
 void BM_SceneLoadDeep(benchmark::State& state) {
-    BenchEngine b;
+    Loader b;
     b.WriteScene("Deep", DeepScene(static_cast<int>(state.range(0)), 60));
     for (auto _ : state) b.Load("Deep");
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -121,7 +97,7 @@ BENCHMARK(BM_SceneLoadDeep)->RangeMultiplier(4)->Range(256, 16384)->Unit(benchma
 
 // A scene that fails at its very end: everything built is deleted again.
 void BM_SceneLoadFailing(benchmark::State& state) {
-    BenchEngine b;
+    Loader b;
     json scene = WideScene(static_cast<int>(state.range(0)));
     scene["objects"].push_back({{"name", "Broken"}, {"components", {{{"type", "NoSuchType"}}}}});
     for (auto _ : state) {
@@ -136,5 +112,51 @@ BENCHMARK(BM_SceneLoadFailing)
     ->RangeMultiplier(4)
     ->Range(256, 16384)
     ->Unit(benchmark::kMillisecond);
+
+// Copies of a two-level button template, each changing its root, a child and a grandchild.
+void BM_SceneLoadTemplateOverrides(benchmark::State& state) {
+    const char* button = R"({"name": "Button", "components": [
+      {"type": "RectTransform", "fields": {"sizeDelta": [200, 80]}}, {"type": "Image"}, {"type": "Button"}],
+      "children": [{"name": "Label", "components": [{"type": "RectTransform"}, {"type": "Text"}],
+                    "children": [{"name": "Icon", "components": [{"type": "Image"}]}]}]})";
+    Loader b;
+    b.Write("templates/ui/Button.json", button);
+    json root = json::parse(R"({"name": "Canvas", "components": [{"type": "Canvas"}]})");
+    root["children"] = json::array();
+    for (int k = 0; k < state.range(0); ++k)
+        root["children"].push_back(json::parse(R"({"name": "Button)" + std::to_string(k) +
+                                               R"(", "template": "ui/Button", "override": {
+              "components": {"RectTransform": {"anchoredPosition": [)" +
+                                               std::to_string(k) + R"(, 0]}},
+              "children": {"Label": {"components": {"Text": {"text": "GO"}},
+                                     "children": {"Icon": {"active": false}}}}}})"));
+    json scene = json::object();
+    scene["objects"] = json::array({root});
+    b.WriteScene("Buttons", scene);
+    for (auto _ : state) b.Load("Buttons");
+    state.SetItemsProcessed(state.iterations() * state.range(0) * 3);
+}
+BENCHMARK(BM_SceneLoadTemplateOverrides)
+    ->RangeMultiplier(4)
+    ->Range(64, 4096)
+    ->Unit(benchmark::kMillisecond);
+
+// The game's own gameplay scene (HUD from the interface templates, the city).
+void BM_SceneLoadGamePlay(benchmark::State& state) {
+    engine::EngineConfig config;
+    config.assetRoot = KERBSIDE_ASSET_DIR;
+    std::string pattern = (fs::temp_directory_path() / "load-bench-data-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    config.dataDir = pattern;
+    {
+        engine::Engine eng(config);
+        for (auto _ : state) {
+            std::string error;
+            if (!eng.scenes().LoadNow("GamePlay", &error)) state.SkipWithError(error.c_str());
+        }
+    }
+    fs::remove_all(pattern);
+}
+BENCHMARK(BM_SceneLoadGamePlay)->Unit(benchmark::kMillisecond);
 
 }  // namespace
