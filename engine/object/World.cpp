@@ -329,10 +329,13 @@ void World::Erase(const std::vector<GameObject*>& roots) {
     // object would cost the size of the world for each of them.
     std::vector<GameObject*> tree;  // each tree parents first
     std::vector<size_t> ends;       // where each root's tree ends in `tree`
+    std::unordered_set<const GameObject*> objs;
     for (GameObject* root : roots) {
         for (std::vector<GameObject*> stack{root}; !stack.empty();) {
             GameObject* o = stack.back();
             stack.pop_back();
+            // A root given twice, or inside another one given, goes once.
+            if (!objs.insert(o).second) continue;
             tree.push_back(o);
             const auto& kids = o->transform().children();
             for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
@@ -340,7 +343,6 @@ void World::Erase(const std::vector<GameObject*>& roots) {
         ends.push_back(tree.size());
     }
     std::unordered_set<const Component*> comps;
-    std::unordered_set<const GameObject*> objs(tree.begin(), tree.end());
     Scheduler* s = Scheduler::Current();
     for (GameObject* o : tree)
         for (auto& c : o->components_) {

@@ -1,5 +1,7 @@
 #include "engine/scene/TemplateLibrary.h"
 
+#include <vector>
+
 #include "engine/core/AssetName.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/World.h"
@@ -12,8 +14,10 @@ TemplateLibrary::TemplateLibrary(World& world, std::filesystem::path assetRoot)
     : world_(world), assetRoot_(std::move(assetRoot)) {}
 
 TemplateLibrary::~TemplateLibrary() {
+    std::vector<GameObject*> roots;
     for (auto& [name, ref] : loaded_)
-        if (GameObject* g = ref.Get()) world_.DeleteDormant(*g);
+        if (GameObject* g = ref.Get()) roots.push_back(g);
+    world_.DeleteDormant(roots);
 }
 
 GameObject& TemplateLibrary::Get(const std::string& name) {
