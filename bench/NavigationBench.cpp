@@ -1,11 +1,10 @@
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "BenchEngine.h"
 #include "engine/Engine.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshGeometry.h"
@@ -20,27 +19,7 @@ using engine::GameObject;
 using engine::NavMeshGeometry;
 using engine::Vector3;
 
-// An engine over an empty asset folder of its own, removed afterwards.
-class BenchEngine {
-public:
-    BenchEngine() {
-        std::string pattern = (fs::temp_directory_path() / "nav-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        dir_ = pattern;
-        engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{dir_, dir_ / "data"});
-    }
-    ~BenchEngine() {
-        engine_.reset();
-        fs::remove_all(dir_);
-    }
-    BenchEngine(const BenchEngine&) = delete;
-    BenchEngine& operator=(const BenchEngine&) = delete;
-    engine::Engine& eng() { return *engine_; }
-
-private:
-    fs::path dir_;
-    std::unique_ptr<engine::Engine> engine_;
-};
+using bench::BenchEngine;
 
 void AddBox(GameObject* parent, Vector3 pos, Vector3 size, NavMeshGeometry::Area area) {
     GameObject* o = GameObject::Create("Box", parent);

@@ -1,26 +1,20 @@
 #include "engine/animation/AnimationLibrary.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
 
 #include "engine/Engine.h"
 #include "engine/core/AssetName.h"
+#include "engine/core/JsonFile.h"
 
 namespace engine {
 
 namespace {
 nlohmann::json ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error(path.string() + ": cannot be read (missing?)");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    try {
-        return nlohmann::json::parse(ss.str(), nullptr, true, true);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw std::runtime_error(path.string() + ": not valid JSON (" + e.what() + ")");
-    }
+    nlohmann::json out;
+    std::string error;
+    if (!JsonFile::Read(path, out, error)) throw std::runtime_error(error);
+    return out;
 }
 }  // namespace
 

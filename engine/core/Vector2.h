@@ -43,7 +43,7 @@ struct FieldCodec<Vector2> {
     static Vector2 Read(const nlohmann::json& j, LoadContext&) {
         if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
             throw FieldError("expected [x, y]");
-        return {j[0].get<float>(), j[1].get<float>()};
+        return {ReadFloat(j[0]), ReadFloat(j[1])};
     }
     static nlohmann::json Write(const Vector2& v, SaveContext&) { return {v.x, v.y}; }
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeInfo.h"
@@ -28,16 +30,10 @@ World::World() : previous_(g_world) {
 World::~World() {
     // Anything still here is deleted without callbacks: shutdown already ran
     // them for live objects, and dormant ones never had any.
-    while (!objects_.empty()) {
-        GameObject* top = nullptr;
-        for (auto& o : objects_)
-            if (!o->transform().parent()) {
-                top = o.get();
-                break;
-            }
-        if (!top) break;
-        Erase(*top);
-    }
+    std::vector<GameObject*> tops;
+    for (auto& o : objects_)
+        if (!o->transform().parent()) tops.push_back(o.get());
+    Erase(tops);
     objects_.clear();
     if (g_world == this) g_world = previous_;
 }
@@ -311,11 +307,15 @@ void World::DestroyNow(GameObject& object) {
     for (auto& r : refs)
         if (Component* c = r.Get())
             if (c->awoken_) c->OnDestroy();
-    if (GameObject* o = self.Get()) Erase(*o);
+    if (GameObject* o = self.Get()) Erase({o});
 }
 
 void World::DeleteDormant(GameObject& object) {
-    Erase(object);
+    Erase({&object});
+}
+
+void World::DeleteDormant(const std::vector<GameObject*>& roots) {
+    Erase(roots);
 }
 
 void World::AttachDormant(GameObject& child, GameObject& parent) {
@@ -324,26 +324,61 @@ void World::AttachDormant(GameObject& child, GameObject& parent) {
     child.transform().Touch();
 }
 
-void World::Erase(GameObject& object) {
-    // Children first, then the object itself.
-    while (!object.transform().children().empty()) Erase(*object.transform().children().back());
-    if (Scheduler* s = Scheduler::Current())
-        for (auto& c : object.components_) {
-            s->StopAll(*c);
-            s->CancelInvoke(*c);
+void World::Erase(const std::vector<GameObject*>& roots) {
+    // The trees go in one sweep over the world's lists: erasing object by
+    // object would cost the size of the world for each of them.
+    std::vector<GameObject*> tree;  // each tree parents first
+    std::vector<size_t> ends;       // where each root's tree ends in `tree`
+    std::unordered_set<const GameObject*> objs;
+    for (GameObject* root : roots) {
+        for (std::vector<GameObject*> stack{root}; !stack.empty();) {
+            GameObject* o = stack.back();
+            stack.pop_back();
+            // A root given twice, or inside another one given, goes once.
+            if (!objs.insert(o).second) continue;
+            tree.push_back(o);
+            const auto& kids = o->transform().children();
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
         }
-    for (auto& c : object.components_)
-        components_.erase(std::remove(components_.begin(), components_.end(), c.get()),
-                          components_.end());
-    if (GameObject* p = object.transform().parent()) {
-        auto& sib = p->transform().children_;
-        sib.erase(std::remove(sib.begin(), sib.end(), &object), sib.end());
-        object.transform().parent_ = nullptr;
+        ends.push_back(tree.size());
     }
-    auto it =
-        std::find_if(objects_.begin(), objects_.end(),
-                     [&](const std::unique_ptr<GameObject>& p) { return p.get() == &object; });
-    if (it != objects_.end()) objects_.erase(it);
+    std::unordered_set<const Component*> comps;
+    Scheduler* s = Scheduler::Current();
+    for (GameObject* o : tree)
+        for (auto& c : o->components_) {
+            comps.insert(c.get());
+            if (s) {
+                s->StopAll(*c);
+                s->CancelInvoke(*c);
+            }
+        }
+    std::erase_if(components_, [&](const Component* c) { return comps.count(c) != 0; });
+    std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> doomed;
+    size_t kept = 0;
+    for (auto& p : objects_) {
+        if (objs.count(p.get())) {
+            const GameObject* key = p.get();
+            doomed[key] = std::move(p);
+        } else {
+            if (&objects_[kept] != &p) objects_[kept] = std::move(p);
+            ++kept;
+        }
+    }
+    objects_.resize(kept);
+    // Root by root, children before their parents, each unlinked first.
+    for (size_t r = 0, begin = 0; r < ends.size(); begin = ends[r++])
+        for (size_t k = ends[r]; k-- > begin;) {
+            GameObject* o = tree[k];
+            if (GameObject* p = o->transform().parent()) {
+                auto& sib = p->transform().children_;
+                if (!sib.empty() && sib.back() == o)
+                    sib.pop_back();
+                else
+                    sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
+                o->transform().parent_ = nullptr;
+            }
+            doomed.erase(o);
+        }
 }
 
 void World::MakePersistent(GameObject& object) {

@@ -37,6 +37,8 @@ public:
     void DestroyNow(GameObject& object);
     // Dormant trees are deleted silently (templates, half-read scenes).
     void DeleteDormant(GameObject& object);
+    // Several trees at once, in one sweep (a half-read scene).
+    void DeleteDormant(const std::vector<GameObject*>& roots);
     // Links a dormant top-level tree under `parent` without any calls; the
     // caller awakens it next.
     void AttachDormant(GameObject& child, GameObject& parent);
@@ -74,7 +76,7 @@ private:
     void SortIfDirty();
     void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) const;
     void MarkForTeardown(ObjectSpace space);
-    void Erase(GameObject& object);
+    void Erase(const std::vector<GameObject*>& roots);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // all components of live objects

@@ -28,6 +28,16 @@ inline const char* JsonKind(const nlohmann::json& j) {
     return j.type_name();
 }
 
+// A number that a float can hold; larger ones would turn into infinity.
+inline float ReadFloat(const nlohmann::json& j, const char* what = "a number") {
+    if (!j.is_number()) throw FieldError(std::string("expected ") + what + ", got " + JsonKind(j));
+    double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > 3.4028234663852886e38)
+        throw FieldError("number " + j.dump() +
+                         " is out of range (a float holds up to about 3.4e38)");
+    return static_cast<float>(d);
+}
+
 template <>
 struct FieldCodec<bool> {
     static constexpr const char* Name = "bool";
@@ -43,9 +53,15 @@ template <>
 struct FieldCodec<int> {
     static constexpr const char* Name = "int";
     static int Read(const nlohmann::json& j, LoadContext&) {
+        if (j.is_number_unsigned()) {
+            if (j.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX))
+                throw FieldError("integer " + j.dump() + " out of range");
+            return static_cast<int>(j.get<uint64_t>());
+        }
         if (j.is_number_integer()) {
             auto v = j.get<int64_t>();
-            if (v < INT32_MIN || v > INT32_MAX) throw FieldError("integer out of range");
+            if (v < INT32_MIN || v > INT32_MAX)
+                throw FieldError("integer " + j.dump() + " out of range");
             return static_cast<int>(v);
         }
         if (j.is_number_float()) {
@@ -60,10 +76,7 @@ struct FieldCodec<int> {
 template <>
 struct FieldCodec<float> {
     static constexpr const char* Name = "float";
-    static float Read(const nlohmann::json& j, LoadContext&) {
-        if (!j.is_number()) throw FieldError(std::string("expected a number, got ") + JsonKind(j));
-        return j.get<float>();
-    }
+    static float Read(const nlohmann::json& j, LoadContext&) { return ReadFloat(j); }
     static nlohmann::json Write(float v, SaveContext&) { return v; }
 };
 
@@ -107,7 +120,7 @@ struct FieldCodec<Vector3> {
         if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() ||
             !j[2].is_number())
             throw FieldError("expected [x, y, z]");
-        return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+        return {ReadFloat(j[0]), ReadFloat(j[1]), ReadFloat(j[2])};
     }
     static nlohmann::json Write(const Vector3& v, SaveContext&) { return {v.x, v.y, v.z}; }
 };
@@ -120,10 +133,9 @@ struct FieldCodec<Quaternion> {
         for (auto& e : j)
             if (!e.is_number()) throw FieldError("expected numbers in a rotation");
         if (j.is_array() && j.size() == 3)
-            return Quaternion::Euler(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
+            return Quaternion::Euler(ReadFloat(j[0]), ReadFloat(j[1]), ReadFloat(j[2]));
         if (j.is_array() && j.size() == 4)
-            return Quaternion{j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
-                              j[3].get<float>()}
+            return Quaternion{ReadFloat(j[0]), ReadFloat(j[1]), ReadFloat(j[2]), ReadFloat(j[3])}
                 .Normalized();
         throw FieldError("expected Euler degrees [x, y, z]");
     }

@@ -39,7 +39,7 @@ Color FieldCodec<Color>::Read(const nlohmann::json& j, LoadContext&) {
     float ch[4] = {1, 1, 1, 1};
     for (size_t k = 0; k < j.size(); ++k) {
         if (!j[k].is_number()) throw FieldError("colour channels must be numbers");
-        ch[k] = j[k].get<float>();
+        ch[k] = ReadFloat(j[k]);
     }
     return {ch[0], ch[1], ch[2], ch[3]};
 }

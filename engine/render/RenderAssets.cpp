@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
+#include "engine/core/AssetName.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Font.h"
@@ -66,9 +67,20 @@ MaterialRef RenderAssets::FindMaterial(const std::string& name) {
                      "/*.json)");
 }
 
+namespace {
+// Names come from data files: only plain asset names may become paths, so
+// data cannot open files outside the asset folder.
+void CheckName(const std::string& name, const char* kind) {
+    if (!AssetName::IsSafe(name))
+        throw FieldError("'" + name + "' is not a " + kind +
+                         " name (folders of letters, digits, '_' and '-' joined by '/')");
+}
+}  // namespace
+
 TextureRef RenderAssets::FindTexture(const std::string& name) {
     auto it = textures_.find(name);
     if (it != textures_.end()) return it->second;
+    CheckName(name, "texture");
     TextureRef t = Texture::Builtin(name);
     if (!t) {
         std::string error;
@@ -87,6 +99,7 @@ TextureRef RenderAssets::FindTexture(const std::string& name) {
 SpriteRef RenderAssets::FindSprite(const std::string& name) {
     auto it = sprites_.find(name);
     if (it != sprites_.end()) return it->second;
+    CheckName(name, "sprite");
     auto s = std::make_shared<Sprite>();
     s->name = name;
     if (name.rfind("ui/", 0) == 0 || name.rfind("particle/", 0) == 0 || name == "white") {
@@ -121,8 +134,13 @@ std::shared_ptr<Font> RenderAssets::FindFont(const std::string& name) {
     auto it = fonts_.find(name);
     if (it != fonts_.end()) return it->second;
     std::string error;
-    std::shared_ptr<Font> f =
-        Font::Load((root_ / "fonts" / (name + ".ttf")).string(), name, &error);
+    std::shared_ptr<Font> f;
+    if (!AssetName::IsSafe(name)) {
+        Log::Error("'" + name + "' is not a font name; its text is not drawn");
+        fonts_[name] = nullptr;
+        return nullptr;
+    }
+    f = Font::Load((root_ / "fonts" / (name + ".ttf")).string(), name, &error);
     if (!f && name == "DejaVuSans")
         f = Font::Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", name, &error);
     if (!f && !fontReported_) {

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "engine/core/AssetName.h"
 #include "engine/core/Log.h"
 #include "engine/object/World.h"
 #include "engine/scene/SceneLoadError.h"
@@ -12,11 +13,9 @@ namespace engine {
 namespace {
 SceneManager* g_scenes = nullptr;
 
+// Scenes sit side by side in one folder: an asset name without folders.
 bool SafeSceneName(const std::string& name) {
-    if (name.empty()) return false;
-    for (char c : name)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) return false;
-    return true;
+    return AssetName::IsSafe(name) && name.find('/') == std::string::npos;
 }
 
 // Reads the file in pieces so a loading screen can show real progress.
@@ -34,13 +33,9 @@ nlohmann::json ReadWithProgress(const std::filesystem::path& file, std::atomic<f
         done += n;
         progress = 0.8f * static_cast<float>(done) / static_cast<float>(size);
     }
-    try {
-        auto j = nlohmann::json::parse(text, nullptr, true, true);
-        progress = 0.9f;
-        return j;
-    } catch (const nlohmann::json::parse_error& e) {
-        throw SceneLoadError(file.string() + ": not valid JSON (" + e.what() + ")");
-    }
+    auto j = SceneLoader::ParseJson(text, file.string());
+    progress = 0.9f;
+    return j;
 }
 }  // namespace
 

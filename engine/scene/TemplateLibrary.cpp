@@ -1,5 +1,8 @@
 #include "engine/scene/TemplateLibrary.h"
 
+#include <vector>
+
+#include "engine/core/AssetName.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/World.h"
 #include "engine/scene/SceneLoadError.h"
@@ -11,8 +14,10 @@ TemplateLibrary::TemplateLibrary(World& world, std::filesystem::path assetRoot)
     : world_(world), assetRoot_(std::move(assetRoot)) {}
 
 TemplateLibrary::~TemplateLibrary() {
+    std::vector<GameObject*> roots;
     for (auto& [name, ref] : loaded_)
-        if (GameObject* g = ref.Get()) world_.DeleteDormant(*g);
+        if (GameObject* g = ref.Get()) roots.push_back(g);
+    world_.DeleteDormant(roots);
 }
 
 GameObject& TemplateLibrary::Get(const std::string& name) {
@@ -20,11 +25,8 @@ GameObject& TemplateLibrary::Get(const std::string& name) {
     if (it != loaded_.end())
         if (GameObject* g = it->second.Get()) return *g;
     // Names come from data files: keep them inside the templates folder.
-    std::filesystem::path rel(name);
-    bool safe = !name.empty() && rel.is_relative();
-    for (auto& part : rel)
-        if (part == ".." || part == ".") safe = false;
-    if (!safe) throw SceneLoadError("template name '" + name + "' is not a plain relative name");
+    if (!AssetName::IsSafe(name))
+        throw SceneLoadError("template name '" + name + "' is not a plain relative name");
     if (loading_[name]) throw SceneLoadError("template '" + name + "' contains a copy of itself");
     std::filesystem::path file = assetRoot_ / "templates" / (name + ".json");
     loading_[name] = true;

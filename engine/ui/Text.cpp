@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/AssetName.h"
+#include "engine/reflect/FieldError.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/ui/Font.h"
@@ -50,6 +52,14 @@ float Text::preferredHeight() const {
     return f->AtlasFor(fontSize).lineHeight() * lineSpacing * lines;
 }
 
+void Text::SetFontName(const std::string& name) {
+    if (!AssetName::IsSafe(name))
+        throw FieldError("'" + name +
+                         "' is not a font name (folders of letters, digits, '_' and '-' joined "
+                         "by '/')");
+    font = name;
+}
+
 void Text::Populate(UiMeshBuilder& out, const UiNode& node) {
     TextLayout::Append(out, node, text, style(), DrawColor(node));
 }
@@ -60,7 +70,7 @@ KERBSIDE_COMPONENT(engine::Text, "Text") {
     type.Base<engine::Graphic>()
         .Field("text", &engine::Text::text)
         .Field("fontSize", &engine::Text::fontSize)
-        .Field("font", &engine::Text::font)
+        .Property("font", &engine::Text::fontName, &engine::Text::SetFontName)
         .Field("alignment", &engine::Text::alignment)
         .Field("wrap", &engine::Text::wrap)
         .Field("lineSpacing", &engine::Text::lineSpacing);

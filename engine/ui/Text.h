@@ -32,7 +32,7 @@ public:
 
     std::string text;
     int fontSize = 24;
-    std::string font = "DejaVuSans";
+    std::string font = "DejaVuSans";  // fonts/<font>.ttf
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;
     float lineSpacing = 1.0f;
@@ -46,6 +46,11 @@ public:
     // The lines `text` breaks into within `width` units at `size` (exposed for tests).
     std::vector<std::string> BreakLines(float width, int size) const;
     TextLayout::Style style() const;
+
+    // The font field as data reads it: a name that is no plain asset name
+    // ("../x") fails the load instead of reaching outside the fonts folder.
+    const std::string& fontName() const { return font; }
+    void SetFontName(const std::string& name);
 };
 
 // Writes `value` into a referenced text; a text that is not set (or gone) is

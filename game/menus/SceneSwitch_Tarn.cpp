@@ -10,7 +10,7 @@ void SceneSwitch_Tarn::Start() {
 }
 
 void SceneSwitch_Tarn::Switch() {
-    engine::SceneManager::LoadScene(1);
+    engine::SceneManager::LoadScene(scene);
 }
 
 }  // namespace game

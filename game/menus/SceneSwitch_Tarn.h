@@ -3,8 +3,8 @@
 
 namespace game {
 
-// The splash card: after `time` seconds it loads the scene at build index 1
-// (the menu follows the splash in the build order).
+// The splash card: after `time` seconds it loads the scene at build index
+// `scene` (1, the menu, which follows the splash in the build order).
 class SceneSwitch_Tarn : public engine::Component {
 public:
     int time = 3;

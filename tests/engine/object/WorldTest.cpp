@@ -264,5 +264,37 @@ TEST_F(WorldTest, PassesUseExecutionOrderThenCreationOrder) {
                 ElementsAre("early.LateUpdate", "first.LateUpdate", "second.LateUpdate"));
 }
 
+// Several dormant trees go at once; what stays keeps its order and parts,
+// and the world takes no further notice of what went.
+TEST_F(WorldTest, DeletingSeveralDormantTreesAtOnceLeavesTheRestAsItWas) {
+    engine::World& w = eng().world();
+    auto tree = [&](const std::string& name, int kids) {
+        GameObject* root = w.CreateObject(name, engine::ObjectSpace::Dormant);
+        for (int k = 0; k < kids; ++k) {
+            GameObject* kid =
+                w.CreateObject(name + std::to_string(k), engine::ObjectSpace::Dormant, root);
+            w.CreateObject("Leaf", engine::ObjectSpace::Dormant, kid);
+        }
+        return root;
+    };
+    const size_t before = engine::Object::LiveCount();
+    GameObject* a = tree("A", 3);
+    GameObject* b = tree("B", 2);
+    GameObject* c = tree("C", 1);
+    GameObject* d = tree("D", 0);
+    // A child given as well as its root is deleted once, either way round.
+    w.DeleteDormant({a->transform().GetChild(1), a, c, c->transform().GetChild(0)});
+    EXPECT_EQ(engine::Object::LiveCount(), before + 5 + 1);
+    std::vector<std::string> left;
+    for (GameObject* r : w.Roots(engine::ObjectSpace::Dormant))
+        if (r->name.size() == 1) left.push_back(r->name);
+    EXPECT_THAT(left, ElementsAre("B", "D"));
+    ASSERT_EQ(b->transform().childCount(), 2);
+    EXPECT_EQ(b->transform().GetChild(1)->transform().GetChild(0)->name, "Leaf");
+    w.DeleteDormant(std::vector<GameObject*>{});
+    w.DeleteDormant({b, d});
+    EXPECT_EQ(engine::Object::LiveCount(), before);
+}
+
 }  // namespace
 }  // namespace coretest

@@ -25,6 +25,34 @@ constexpr const char* kStopTemplate = R"({"name": "StopRoot",
   "components": [{"type": "TestRecorder", "fields": {"label": "stop"}}],
   "children": [{"name": "Sign"}]})";
 
+// A family of buttons: the level of detail a UI template has.
+constexpr const char* kButtonTemplate = R"({"name": "Button",
+  "components": [{"type": "TestFieldBag", "fields": {"title": "plain", "count": 1,
+                                                    "target": {"object": "Label"}}},
+                 {"type": "TestRecorder", "fields": {"label": "button"}}],
+  "children": [
+    {"name": "Label", "components": [{"type": "TestFieldBag", "fields": {"title": "OK"}}],
+     "children": [{"name": "Icon", "active": false,
+                   "components": [{"type": "TestRecorder", "fields": {"label": "icon"}},
+                                  {"type": "TestRecorder", "fields": {"label": "icon2"}}]}]},
+    {"name": "Shadow"}]})";
+
+// Objects "Level1/Level2/..." each the only child of the one before; the
+// deepest one is a copy of `tpl` when given.
+std::string ChainObject(int depth, const std::string& tpl = "") {
+    std::string open, close;
+    for (int k = 1; k <= depth; ++k) {
+        open += (k > 1 ? ", \"children\": [" : "") + std::string("{\"name\": \"Level") +
+                std::to_string(k) + "\"";
+        close += k > 1 ? "]}" : "}";
+    }
+    if (!tpl.empty()) open += ", \"template\": \"" + tpl + "\"";
+    return open + close;
+}
+std::string Chain(int depth, const std::string& tpl = "") {
+    return R"({"objects": [)" + ChainObject(depth, tpl) + "]}";
+}
+
 class SceneLoaderTest : public CoreFixture {
 protected:
     std::filesystem::path ScenePath(const std::string& name) {
@@ -141,6 +169,116 @@ TEST_F(SceneLoaderTest, TemplateBuiltOnAnotherTemplateStaysDormant) {
     EXPECT_THAT(CallLog(), IsEmpty());
 }
 
+TEST_F(SceneLoaderTest, ObjectsNestRightUpToTheLimit) {
+    WriteTemplate("Tall", ChainObject(10));
+    // The copy's deepest object lands exactly on the last level allowed.
+    WriteScene("Deepest", R"({"objects": [)" + ChainObject(SceneLoader::kMaxDepth) + ", " +
+                              ChainObject(SceneLoader::kMaxDepth - 9, "Tall") + "]}");
+    std::vector<GameObject*> roots = Build("Deepest");
+    ASSERT_EQ(roots.size(), 2u);
+    auto height = [](GameObject* o) {
+        int levels = 1;
+        while (o->transform().childCount() > 0) {
+            o = o->transform().GetChild(0);
+            ++levels;
+        }
+        return levels;
+    };
+    EXPECT_EQ(height(roots[0]), SceneLoader::kMaxDepth);
+    EXPECT_EQ(height(roots[1]), SceneLoader::kMaxDepth);
+    eng().world().DeleteDormant(roots);
+}
+
+TEST_F(SceneLoaderTest, AnOverrideChangesTheCopyByNameAtAnyDepth) {
+    WriteTemplate("ui/Button", kButtonTemplate);
+    WriteScene("Menu", R"({"objects": [
+      {"name": "Target"},
+      {"name": "Go", "template": "ui/Button", "position": [1, 2, 3],
+       "override": {
+         "components": {"TestFieldBag": {"title": "GO", "recorder": {"object": "Go/Label/Icon",
+                                                                    "component": "TestRecorder"}},
+                        "TestRecorder": {"enabled": false}},
+         "children": {
+           "Label": {"position": [0, 5, 0],
+                     "components": {"TestFieldBag": {"title": "Go!", "target": {"object": "Target"}}},
+                     "children": {"Icon": {"active": true, "tag": "Badge",
+                                           "components": {"TestRecorder[1]": {"label": "star"}},
+                                           "addChildren": [{"name": "Glow"}],
+                                           "addComponents": [{"type": "TestFieldBag",
+                                                              "fields": {"count": 9}}]}}}}},
+       "components": [{"type": "TestFieldBag", "fields": {"count": 2}}],
+       "children": [{"name": "Extra"}]},
+      {"name": "Plain", "template": "ui/Button"}]})");
+    std::vector<GameObject*> roots = Build("Menu");
+    ASSERT_EQ(roots.size(), 3u);
+    GameObject* go = roots[1];
+    GameObject* label = go->transform().Find("Label");
+    GameObject* icon = go->transform().Find("Label/Icon");
+    ASSERT_NE(icon, nullptr);
+
+    auto bags = go->GetComponents<TestFieldBag>();
+    ASSERT_EQ(bags.size(), 2u);  // the template's and the added one
+    EXPECT_EQ(bags[0]->title, "GO");
+    EXPECT_EQ(bags[0]->count, 1);             // not overridden: the template's
+    EXPECT_EQ(bags[0]->target.Get(), label);  // inside the copy: the copy's own
+    EXPECT_EQ(bags[0]->recorder.Get(), icon->GetComponents<TestRecorder>()[0]);
+    EXPECT_EQ(bags[1]->count, 2);
+    EXPECT_FALSE(go->GetComponent<TestRecorder>()->enabled());
+    EXPECT_EQ(go->transform().localPosition(), engine::Vector3(1, 2, 3));
+    EXPECT_NE(go->transform().Find("Extra"), nullptr);
+
+    EXPECT_EQ(label->GetComponent<TestFieldBag>()->title, "Go!");
+    EXPECT_EQ(label->GetComponent<TestFieldBag>()->target.Get(), roots[0]);
+    EXPECT_EQ(label->transform().localPosition(), engine::Vector3(0, 5, 0));
+    EXPECT_TRUE(icon->activeSelf());
+    EXPECT_EQ(icon->tag, "Badge");
+    auto recorders = icon->GetComponents<TestRecorder>();
+    ASSERT_EQ(recorders.size(), 2u);
+    EXPECT_EQ(recorders[0]->label, "icon");
+    EXPECT_EQ(recorders[1]->label, "star");
+    EXPECT_EQ(icon->GetComponent<TestFieldBag>()->count, 9);
+    EXPECT_NE(icon->transform().Find("Glow"), nullptr);
+
+    // The template and its other copies keep what the template says.
+    GameObject& tpl = eng().templates().Get("ui/Button");
+    EXPECT_EQ(tpl.GetComponent<TestFieldBag>()->title, "plain");
+    EXPECT_FALSE(tpl.transform().Find("Label/Icon")->activeSelf());
+    GameObject* plain = roots[2];
+    EXPECT_EQ(plain->GetComponent<TestFieldBag>()->title, "plain");
+    EXPECT_EQ(plain->transform().Find("Label")->GetComponent<TestFieldBag>()->title, "OK");
+    EXPECT_TRUE(plain->GetComponent<TestRecorder>()->enabled());
+    EXPECT_THAT(CallLog(), IsEmpty());
+    eng().world().DeleteDormant(roots);
+}
+
+TEST_F(SceneLoaderTest, TemplatesBuildOnTemplatesWithOverrides) {
+    WriteTemplate("ui/Button", kButtonTemplate);
+    // A family template on the button, and a level template on the family.
+    WriteTemplate("ui/RedButton", R"({"name": "RedButton", "template": "ui/Button",
+      "override": {"components": {"TestFieldBag": {"title": "red", "stops": [{"object": "Shadow"}]}},
+                   "children": {"Label": {"components": {"TestFieldBag": {"title": "STOP"}}}}},
+      "children": [{"name": "Rim"}]})");
+    WriteTemplate("levels/Level7Button", R"({"name": "Level7", "template": "ui/RedButton",
+      "override": {"children": {"Label": {"children": {"Icon": {"active": true}}},
+                                "Rim": {"scale": [2, 2, 2]}}}})");
+    WriteScene("Level", R"({"objects": [{"name": "B", "template": "levels/Level7Button"}]})");
+    std::vector<GameObject*> roots = Build("Level");
+    ASSERT_EQ(roots.size(), 1u);
+    GameObject* b = roots[0];
+    auto* bag = b->GetComponent<TestFieldBag>();
+    EXPECT_EQ(bag->title, "red");
+    ASSERT_EQ(bag->stops.size(), 1u);
+    EXPECT_EQ(bag->stops[0].Get(), b->transform().Find("Shadow"));  // the copy's, three copies on
+    EXPECT_EQ(b->transform().Find("Label")->GetComponent<TestFieldBag>()->title, "STOP");
+    EXPECT_TRUE(b->transform().Find("Label/Icon")->activeSelf());
+    EXPECT_EQ(b->transform().Find("Rim")->transform().localScale(), engine::Vector3(2, 2, 2));
+    // Each layer is cached as it stands.
+    EXPECT_FALSE(
+        eng().templates().Get("ui/RedButton").transform().Find("Label/Icon")->activeSelf());
+    EXPECT_EQ(eng().templates().Get("ui/Button").GetComponent<TestFieldBag>()->title, "plain");
+    eng().world().DeleteDormant(roots);
+}
+
 struct BadCase {
     const char* name;
     const char* scene;
@@ -163,8 +301,12 @@ TEST_P(SceneLoaderMalformed, FailsWithOneMessageAndLeavesNothingBehind) {
     WriteTemplate("Stop", kStopTemplate);
     WriteTemplate("Broken", R"({"name": "B", "components": [{"type": "TestFieldBag",
       "fields": {"count": "many"}}]})");
+    WriteTemplate("Button", kButtonTemplate);
+    // Ten levels tall.
+    WriteTemplate("Tall", ChainObject(10));
     WriteScene("Bad", c.scene);
-    eng().templates().Get("Stop");  // cached templates are not part of the scene
+    // Cached templates are not part of the scene.
+    for (const char* name : {"Stop", "Button", "Tall"}) eng().templates().Get(name);
     const size_t before = engine::Object::LiveCount();
     std::optional<std::string> error = BuildError("Bad");
     ASSERT_TRUE(error.has_value()) << "the scene loaded";
@@ -219,7 +361,50 @@ const BadCase kBadCases[] = {
     {"UnknownTopLevelKey", R"({"objects": [], "extra": 1})", {"\"extra\""}},
     {"NoObjectsList", R"({"things": []})", {"\"objects\""}},
     {"InvalidJson", R"({"objects": [ {"name": "Root",, } ]})", {"not valid JSON", "line 1"}},
+    // Numbers beyond what the reader or the field can hold.
+    {"NumberBeyondJson",
+     "",
+     {"'Root/Kid'", "'TestFieldBag'", "'speed'", "line 3,", "overflow", "'1e400'"}},
+    {"NumberBeyondFloat", "", {"'Root/Kid'", "'TestFieldBag'", "'speed'", "out of range"}},
+    {"VectorBeyondFloat", "", {"'Root/Kid'", "'TestFieldBag'", "'offset'", "out of range"}},
+    {"IntegerBeyondInt",
+     "",
+     {"'Root/Kid'", "'TestFieldBag'", "'count'", "18446744073709551615", "out of range"}},
+    {"PoseBeyondJson", "", {"'Root/Kid'", "\"position\"", "1e400"}},
+    {"SyntaxErrorInAField", "", {"'Root/Kid'", "'TestFieldBag'", "'title'", "line 3,"}},
+    {"UnnamedObjectInBrokenFile", "", {"'Root/#1'", "\"tag\""}},
+    // Overrides.
+    {"OverrideUnknownChild", "", {"'Root/Kid/Lable'", "no child", "Label, Shadow"}},
+    {"OverrideUnknownDeepChild", "", {"'Root/Kid/Label/Icn'", "no child", "Icon"}},
+    {"OverrideUnknownComponentType", "", {"'Root/Kid'", "unknown component type 'Txt'"}},
+    {"OverrideComponentNotOnObject", "", {"'Root/Kid/Shadow'", "'TestFieldBag'", "has none"}},
+    {"OverrideAmbiguousComponent",
+     "",
+     {"'Root/Kid/Label/Icon'", "2 'TestRecorder'", "TestRecorder[0]"}},
+    {"OverrideComponentIndexTooHigh", "", {"'Root/Kid/Label/Icon'", "'TestRecorder[2]'"}},
+    {"OverrideUnknownField",
+     "",
+     {"'Root/Kid/Label'", "'TestFieldBag'", "'titel'", "no such field"}},
+    {"OverrideWrongValue", "", {"'Root/Kid'", "'TestFieldBag'", "'count'", "whole number"}},
+    {"OverrideBadReference",
+     "",
+     {"'Root/Kid'", "'TestFieldBag'", "'target'", "'Root/Kid/Nowhere'"}},
+    {"OverrideUnknownKey", "", {"'Root/Kid/Label'", "\"colour\""}},
+    {"OverrideRootPose", "", {"'Root/Kid'", "\"position\"", "beside \"template\""}},
+    {"OverrideWithoutTemplate", "", {"'Root/Kid'", "needs \"template\""}},
+    {"OverrideNotAnObject", "", {"'Root/Kid'", "\"override\" must be an object"}},
+    {"OverrideChildrenAsList", "", {"'Root/Kid'", "\"children\" of an override"}},
+    {"OverrideEnabledNotBool", "", {"'Root/Kid'", "'TestRecorder'", "\"enabled\""}},
+    // Nesting.
+    {"NestedTooDeep", "", {"Level65", "at most 64 levels"}},
+    {"NestedFarTooDeep", "", {"Level65", "at most 64 levels"}},
+    {"TemplateCopyTooDeep", "", {"'Tall'", "at most 64 levels"}},
 };
+
+// Root/Kid is a copy of the button template with the given override.
+std::string Button(const std::string& override) {
+    return WithKid(R"({"name": "Kid", "template": "Button", "override": {)" + override + "}}");
+}
 
 BadCase Filled(BadCase c) {
     static const std::map<std::string, std::string> scenes = {
@@ -264,6 +449,39 @@ BadCase Filled(BadCase c) {
         {"MissingTemplate", WithKid(R"({"name": "Kid", "template": "Nope"})")},
         {"BrokenTemplate", WithKid(R"({"name": "Kid", "template": "Broken"})")},
         {"UnsafeTemplateName", WithKid(R"({"name": "Kid", "template": "../Stop"})")},
+        // On a line of their own, so the message's line number can be checked.
+        {"NumberBeyondJson", WithKid("{\"name\": \"Kid\", \"components\": [{\"type\": "
+                                     "\"TestFieldBag\", \"fields\": {\n\"speed\": 1e400}}]}")},
+        {"NumberBeyondFloat", Bag(R"("speed": 1e39)")},
+        {"VectorBeyondFloat", Bag(R"("offset": [0, -5e38, 0])")},
+        {"IntegerBeyondInt", Bag(R"("count": 18446744073709551615)")},
+        {"PoseBeyondJson", WithKid(R"({"name": "Kid", "position": [0, 1e400, 0]})")},
+        {"SyntaxErrorInAField", WithKid("{\"name\": \"Kid\", \"components\": [{\"type\": "
+                                        "\"TestFieldBag\", \"fields\": {\n\"title\": bus}}]}")},
+        {"UnnamedObjectInBrokenFile", WithKid(R"({"tag": 1e999, "name": "Late"})")},
+        {"OverrideUnknownChild", Button(R"("children": {"Lable": {}})")},
+        {"OverrideUnknownDeepChild", Button(R"("children": {"Label": {"children": {"Icn": {}}}})")},
+        {"OverrideUnknownComponentType", Button(R"("components": {"Txt": {"text": "x"}})")},
+        {"OverrideComponentNotOnObject",
+         Button(R"("children": {"Shadow": {"components": {"TestFieldBag": {"count": 1}}}})")},
+        {"OverrideAmbiguousComponent", Button(R"("children": {"Label": {"children": {"Icon":
+           {"components": {"TestRecorder": {"label": "x"}}}}}})")},
+        {"OverrideComponentIndexTooHigh", Button(R"("children": {"Label": {"children": {"Icon":
+           {"components": {"TestRecorder[2]": {"label": "x"}}}}}})")},
+        {"OverrideUnknownField",
+         Button(R"("children": {"Label": {"components": {"TestFieldBag": {"titel": "x"}}}})")},
+        {"OverrideWrongValue", Button(R"("components": {"TestFieldBag": {"count": "two"}})")},
+        {"OverrideBadReference", Button(R"("components": {"TestFieldBag":
+           {"target": {"object": "Root/Kid/Nowhere"}}})")},
+        {"OverrideUnknownKey", Button(R"("children": {"Label": {"colour": "red"}})")},
+        {"OverrideRootPose", Button(R"("position": [0, 1, 0])")},
+        {"OverrideWithoutTemplate", WithKid(R"({"name": "Kid", "override": {"components": {}}})")},
+        {"OverrideNotAnObject", WithKid(R"({"name": "Kid", "template": "Button", "override": 3})")},
+        {"OverrideChildrenAsList", Button(R"("children": [{"name": "Label"}])")},
+        {"OverrideEnabledNotBool", Button(R"("components": {"TestRecorder": {"enabled": 1}})")},
+        {"NestedTooDeep", Chain(SceneLoader::kMaxDepth + 1)},
+        {"NestedFarTooDeep", Chain(20000)},
+        {"TemplateCopyTooDeep", Chain(SceneLoader::kMaxDepth - 5, "Tall")},
     };
     if (c.scene[0] == '\0') c.scene = scenes.at(c.name).c_str();
     return c;

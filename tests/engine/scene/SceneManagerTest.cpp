@@ -190,5 +190,25 @@ TEST_F(SceneManagerTest, FailedAsyncLoadsReportTheirErrorAndKeepTheScene) {
     EXPECT_EQ(log_.Count(engine::LogLevel::Error), 3);
 }
 
+// A number beyond what JSON readers hold is a bad file like any other, in
+// both ways a scene loads: it names its place and the game carries on.
+TEST_F(SceneManagerTest, ANumberOutOfRangeFailsTheLoadWithItsPlace) {
+    WriteScene("Huge", R"({"objects": [{"name": "Bus", "components": [
+        {"type": "TestFieldBag", "fields": {"speed": 1e400}}]}]})");
+    Load("Menu");
+    std::string error;
+    EXPECT_FALSE(eng().scenes().LoadNow("Huge", &error));
+    auto op = SceneManager::LoadSceneAsync("Huge");
+    ASSERT_TRUE(FramesUntil([&] { return op->isDone(); }));
+    for (const std::string& e : {error, op->error()}) {
+        EXPECT_THAT(e, HasSubstr("Huge.json"));
+        EXPECT_THAT(e, HasSubstr("line 2"));
+        EXPECT_THAT(e, HasSubstr("object 'Bus', component 'TestFieldBag', field 'speed'"));
+        EXPECT_THAT(e, HasSubstr("1e400"));
+    }
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Menu");
+    EXPECT_EQ(log_.Count(engine::LogLevel::Error), 2);
+}
+
 }  // namespace
 }  // namespace coretest

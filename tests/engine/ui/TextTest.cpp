@@ -6,8 +6,10 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/platform/Screen.h"
+#include "engine/reflect/FieldError.h"
 #include "engine/render/FrameBuilder.h"
 #include "engine/render/RenderAssets.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Font.h"
 #include "support/UiFixture.h"
 
@@ -103,6 +105,31 @@ TEST_F(UITextTest, BrokenUtf8ReadsAsQuestionMarks) {
     pos = 0;
     EXPECT_EQ(engine::Font::NextCodepoint(euro, pos), 0x20acu);
     EXPECT_EQ(pos, 3u);
+}
+
+// The font is named in data like any asset: a name that climbs out of the
+// fonts folder fails the load, naming the place.
+TEST(UITextFontTest, AFontNameThatIsNoAssetNameFailsTheLoad) {
+    engine::Text t;
+    t.SetFontName("DejaVuSans-Bold");
+    EXPECT_EQ(t.font, "DejaVuSans-Bold");
+    for (const char* bad : {"../../../../outside", "/usr/share/fonts/x", ""}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(t.SetFontName(bad), engine::FieldError);
+        EXPECT_EQ(t.font, "DejaVuSans-Bold");
+    }
+}
+
+TEST_F(UITextTest, AnUnsafeFontInASceneNamesFileObjectAndField) {
+    WriteScene("Sneaky", R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
+      "children": [{"name": "Title", "components": [{"type": "RectTransform"},
+        {"type": "Text", "fields": {"text": "Hi", "font": "../../../../outside"}}]}]}]})");
+    std::string error;
+    EXPECT_FALSE(eng().scenes().LoadNow("Sneaky", &error));
+    EXPECT_NE(error.find("Sneaky.json: object 'Canvas/Title': component 'Text', field 'font': "
+                         "'../../../../outside' is not a font name"),
+              std::string::npos)
+        << error;
 }
 
 }  // namespace
