@@ -1,0 +1,50 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/object/GameObject.h"
+#include "support/GameFixture.h"
+
+namespace game {
+class StopController;
+class AINavMove;
+class GameManager;
+}  // namespace game
+
+namespace testing_support {
+
+// The passenger tests' own scene (tests/data/passengers/StopScene.json): the
+// real stop rig, vehicle templates and passenger figures on a flat ground,
+// stepped at the physics rate (one fixed step a frame).
+class StopSceneFixture : public GameFixture {
+protected:
+    static constexpr float kStep = 0.02f;
+
+    // Builds the scene for the given choice; LevelID picks a test level.
+    void LoadStopScene(int mode, int level, int vehicle);
+    game::StopController& stop();
+    game::GameManager& gm();
+    engine::GameObject* vehicle();
+    std::vector<game::AINavMove*> passengers();
+    // The walking surfaces round both stops, built now instead of 5 s in.
+    void BuildWalkways();
+    // Game seconds since the scene was built.
+    double Now() const;
+    void Step(int frames = 1);
+    void StepFor(float seconds);
+    // Steps until `done` holds; false when `maxSeconds` ran out first.
+    bool StepUntil(const std::function<bool()>& done, float maxSeconds);
+    // Drives the vehicle with its own inputs until it sets off the pick-up trigger.
+    bool DriveIntoPickUp();
+    // Takes the stop through a whole pick-up, from the trigger to the vehicle handed back.
+    bool RunPickUp(float maxSeconds = 60);
+    // Moves the vehicle into the drop trigger (the drop stop is far down the road).
+    void TeleportIntoDrop();
+    static engine::GameObject* Find(const std::string& path);
+
+private:
+    double start_ = 0;
+};
+
+}  // namespace testing_support
