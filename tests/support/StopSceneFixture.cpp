@@ -17,6 +17,8 @@
 
 namespace testing_support {
 
+using engine::GameObject;
+
 void StopSceneFixture::LoadStopScene(int mode, int level, int vehicle) {
     game::StaticVariables::ModeID = mode;
     game::StaticVariables::LevelID = level;
@@ -114,7 +116,8 @@ void StopSceneFixture::TeleportIntoDrop() {
     const engine::Vector3 at = trigger->transform().position();
     v->transform().SetPositionAndRotation({at.x, v->transform().position().y, at.z},
                                           v->transform().rotation());
-    Step(2);
+    GameObject* anim = stop().Drop_Anim.Get();
+    EXPECT_TRUE(StepUntil([anim] { return anim->activeSelf(); }, 1)) << "the drop did not start";
 }
 
 engine::GameObject* StopSceneFixture::Find(const std::string& path) {

@@ -39,7 +39,8 @@ protected:
     bool DriveIntoPickUp();
     // Takes the stop through a whole pick-up, from the trigger to the vehicle handed back.
     bool RunPickUp(float maxSeconds = 60);
-    // Moves the vehicle into the drop trigger (the drop stop is far down the road).
+    // Moves the vehicle into the drop trigger (the drop stop is far down the
+    // road) and steps until the drop starts: it started in the last frame.
     void TeleportIntoDrop();
     static engine::GameObject* Find(const std::string& path);
 
