@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "engine/object/GameObject.h"
+#include "game/gameplay/GameManager.h"
 #include "support/GameFixture.h"
 
 namespace game {
 class StopController;
 class AINavMove;
-class GameManager;
 }  // namespace game
 
 namespace testing_support {
