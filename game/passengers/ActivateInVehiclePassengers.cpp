@@ -46,14 +46,10 @@ void ActivateInVehiclePassengers::InstantiateSeated(int i) {
         engine::Log::Error(where + ": no kind or seat for seated passenger " + std::to_string(i));
         return;
     }
-    game::PassengerCatelog* catalogue = PassengerCatelog.Get();
-    const PassengerRegister* kind =
-        catalogue ? catalogue->Entry(P_Indexes[static_cast<size_t>(i)], where.c_str()) : nullptr;
-    GameObject* seat = PassSitPositions[static_cast<size_t>(i)].Get();
-    if (!kind || !seat) return;
-    GameObject* figure = engine::Instantiate(*kind->P_Prefab, PassengersParent.Get());
-    figure->transform().SetPositionAndRotation(seat->transform().position(),
-                                               seat->transform().rotation());
+    GameObject* figure = game::PassengerCatelog::MakeFigure(
+        PassengerCatelog.Get(), P_Indexes[static_cast<size_t>(i)],
+        PassSitPositions[static_cast<size_t>(i)].Get(), PassengersParent.Get(), where);
+    if (!figure) return;
     if (!hasActiveProp)
         if (AINavMove* p = figure->GetComponent<AINavMove>())
             engine::SetActiveIfAlive(p->CarryProp, false);

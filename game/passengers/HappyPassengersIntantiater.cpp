@@ -36,21 +36,16 @@ void HappyPassengersIntantiater::InstantiateHappyPassengers() {
     PassStandPositions = seated->PassStandPositions;
 
     const std::string where = "HappyPassengersIntantiater on '" + gameObject()->Path() + "'";
-    game::PassengerCatelog* catalogue = PassengerCatelog.Get();
     for (int i = 0; i < totalPasToInstantiate; ++i) {
         if (i >= static_cast<int>(P_Indexes.size()) ||
             i >= static_cast<int>(PassStandPositions.size())) {
             engine::Log::Error(where + ": no kind or stand pose for figure " + std::to_string(i));
             break;
         }
-        const PassengerRegister* kind =
-            catalogue ? catalogue->Entry(P_Indexes[static_cast<size_t>(i)], where.c_str())
-                      : nullptr;
-        GameObject* stand = PassStandPositions[static_cast<size_t>(i)].Get();
-        if (!kind || !stand) continue;
-        GameObject* figure = engine::Instantiate(*kind->P_Prefab, PassengersParent.Get());
-        figure->transform().SetPositionAndRotation(stand->transform().position(),
-                                                   stand->transform().rotation());
+        GameObject* figure = game::PassengerCatelog::MakeFigure(
+            PassengerCatelog.Get(), P_Indexes[static_cast<size_t>(i)],
+            PassStandPositions[static_cast<size_t>(i)].Get(), PassengersParent.Get(), where);
+        if (!figure) continue;
         currentHappyPass = figure;
         ActiveHappyPassengers.push_back(figure);
     }

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/object/GameObject.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/Instantiate.h"
 
 namespace game {
 
@@ -21,6 +23,26 @@ const PassengerRegister* PassengerCatelog::Entry(int index, const char* caller) 
         return nullptr;
     }
     return &e;
+}
+
+engine::GameObject* PassengerCatelog::MakeFigure(const PassengerCatelog* catalogue, int index,
+                                                 const engine::GameObject* pose,
+                                                 engine::GameObject* parent,
+                                                 const std::string& caller) {
+    if (!catalogue) {
+        engine::Log::Error(caller + ": no passenger catalogue");
+        return nullptr;
+    }
+    const PassengerRegister* kind = catalogue->Entry(index, caller.c_str());
+    if (!kind) return nullptr;
+    if (!pose) {
+        engine::Log::Error(caller + ": no place for passenger kind " + std::to_string(index));
+        return nullptr;
+    }
+    engine::GameObject* figure = engine::Instantiate(*kind->P_Prefab, parent);
+    figure->transform().SetPositionAndRotation(pose->transform().position(),
+                                               pose->transform().rotation());
+    return figure;
 }
 
 }  // namespace game

@@ -66,17 +66,9 @@ void PassengerInstantiater::Instantiate_Register_Passenger(int index, bool activ
     }
     PassengersPos = PassengersPositions[static_cast<size_t>(uniqueRandomList[counter])];
     ++counter;
-    game::PassengerCatelog* catalogue = PassengerCatelog.Get();
-    const PassengerRegister* kind = catalogue ? catalogue->Entry(index, where.c_str()) : nullptr;
-    GameObject* spot = PassengersPos.Get();
-    if (!kind || !spot) {
-        if (!catalogue) engine::Log::Error(where + ": no passenger catalogue");
-        return;
-    }
-
-    GameObject* figure = engine::Instantiate(*kind->P_Prefab, PassengersParent.Get());
-    figure->transform().SetPositionAndRotation(spot->transform().position(),
-                                               spot->transform().rotation());
+    GameObject* figure = game::PassengerCatelog::MakeFigure(
+        PassengerCatelog.Get(), index, PassengersPos.Get(), PassengersParent.Get(), where);
+    if (!figure) return;
     currentPassenger = figure;
     AINavMove* passenger = figure->GetComponent<AINavMove>();
     if (!passenger) {
@@ -91,7 +83,7 @@ void PassengerInstantiater::Instantiate_Register_Passenger(int index, bool activ
     }
     passenger->hasActiveProp = activateProp;
     engine::SetActiveIfAlive(passenger->CarryProp, activateProp);
-    passenger->isKid = kind->isKid;
+    passenger->isKid = PassengerCatelog->Entry(index, where.c_str())->isKid;
     if (activate) figure->SetActive(true);
     if (stop) stop->RickshawPassengers.push_back(passenger);
 }

@@ -20,6 +20,17 @@ namespace testing_support {
 class StopSceneFixture : public GameFixture {
 protected:
     static constexpr float kStep = 0.02f;
+    // The scene's levels, by LevelID: each only makes passengers.
+    enum TestLevel {
+        kTwoPassengers = 0,  // kinds 0 and 3, the first with its prop
+        kThreePassengers,    // kinds 1, 4, 9
+        kFivePassengers,     // kinds 0 to 4
+        kRandomKinds,        // six different kinds at random
+        kRepeatedKinds,      // kind 2 three times
+        kWaitingHidden,      // two that wait hidden until shown
+        kKidAndAdult,        // a schoolboy, then an office worker
+        kNoPassengers,
+    };
 
     // Builds the scene for the given choice; LevelID picks a test level.
     void LoadStopScene(int mode, int level, int vehicle);

@@ -21,11 +21,6 @@ using engine::Vector3;
 using game::AINavMove;
 using game::StaticVariables;
 
-constexpr int kTwoPassengers = 0;
-constexpr int kFivePassengers = 2;
-constexpr int kWaitingHidden = 5;
-constexpr int kKidAndAdult = 6;
-
 class AINavMoveTest : public testing_support::StopSceneFixture {
 protected:
     game::SeatControl& Layout(int vehicle) {

@@ -19,8 +19,6 @@ using engine::GameObject;
 using engine::Vector3;
 using game::AINavMove;
 
-constexpr int kNoPassengers = 7;
-
 class ActivateInVehiclePassengersTest : public testing_support::StopSceneFixture {
 protected:
     game::ActivateInVehiclePassengers& onBoard() {

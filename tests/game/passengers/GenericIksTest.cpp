@@ -28,7 +28,7 @@ protected:
 };
 
 TEST_F(GenericIksTest, HandsAndFeetFollowTheirGoalsAndTheHeadLooksBackWhileReversing) {
-    LoadStopScene(0, 7, 0);
+    LoadStopScene(0, kNoPassengers, 0);
     GameObject* holder = GameObject::Create("Driver", vehicle());
     holder->SetActive(false);
     GameObject* model =

@@ -14,8 +14,6 @@ using engine::GameObject;
 using engine::Vector3;
 using game::AINavMove;
 
-constexpr int kNoPassengers = 7;
-
 class HappyPassengersIntantiaterTest : public testing_support::StopSceneFixture {
 protected:
     game::HappyPassengersIntantiater& happy() {

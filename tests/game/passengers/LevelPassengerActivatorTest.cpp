@@ -19,12 +19,6 @@ using engine::GameObject;
 using game::AINavMove;
 using game::StaticVariables;
 
-constexpr int kTwoPassengers = 0;
-constexpr int kRandomKinds = 3;
-constexpr int kRepeatedKinds = 4;
-constexpr int kWaitingHidden = 5;
-constexpr int kNoPassengers = 7;
-
 class LevelPassengerActivatorTest : public testing_support::StopSceneFixture {
 protected:
     game::LevelPassengerActivator& level() {

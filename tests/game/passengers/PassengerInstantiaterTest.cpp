@@ -19,8 +19,6 @@ using engine::GameObject;
 using game::AINavMove;
 using game::StaticVariables;
 
-constexpr int kNoPassengers = 7;
-
 class PassengerInstantiaterTest : public testing_support::StopSceneFixture {
 protected:
     game::PassengerInstantiater& spawner() {

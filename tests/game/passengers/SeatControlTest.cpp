@@ -20,7 +20,7 @@ using game::StaticVariables;
 class SeatControlTest : public testing_support::StopSceneFixture {};
 
 TEST_F(SeatControlTest, ALayoutComingAliveStartsAFreshSeatCount) {
-    LoadStopScene(0, 7, 0);
+    LoadStopScene(0, kNoPassengers, 0);
     StaticVariables::seatsAssigned = 3;
     StaticVariables::FrontSeatsAssigned = StaticVariables::AllSeatsFilled = true;
     StaticVariables::GetOutInitPosAssigned = true;
@@ -60,7 +60,7 @@ TEST_F(SeatControlTest, EachVehicleLayoutFitsItsVehicleAtItsParkPose) {
                  {"vehicles/Coach", true, 4.0f, -1.0f},
                  {"vehicles/SchoolBus", true, 4.0f, -1.0f},
                  {"vehicles/DeliveryTukTuk", false, -0.35f, -0.35f}};
-    LoadStopScene(0, 7, 0);
+    LoadStopScene(0, kNoPassengers, 0);
     game::StopController& s = stop();
     for (int id = 0; id < 4; ++id) {
         const Case& c = cases[id];

@@ -30,11 +30,6 @@ using engine::Vector3;
 using game::AINavMove;
 using game::StaticVariables;
 
-// Levels of the test scene, by LevelID.
-constexpr int kTwoPassengers = 0;
-constexpr int kThreePassengers = 1;
-constexpr int kFivePassengers = 2;
-
 class StopControllerTest : public testing_support::StopSceneFixture {
 protected:
     static game::Timer* ReferenceManagerTimer() {
