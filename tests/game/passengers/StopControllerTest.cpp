@@ -126,7 +126,7 @@ TEST_F(StopControllerTest, PassengersAreCalledOneAndFourSecondsInAndTheCutSceneE
 TEST_F(StopControllerTest, AfterThePickUpThePassengersRideAndTheVehicleIsHandedBack) {
     LoadStopScene(0, kTwoPassengers, 0);
     BuildWalkways();
-    stop().DropTrigger->SetActive(false);  // as a level keeps it until the pick-up
+    EXPECT_FALSE(stop().DropTrigger->activeSelf());  // off until the pick-up
     ASSERT_TRUE(RunPickUp());
     GameObject* bus = vehicle();
     EXPECT_TRUE(HandedBack(bus));
@@ -231,7 +231,6 @@ TEST_F(StopControllerTest, OnePassengerPerStopInExtraPickStopsMode) {
     LoadStopScene(0, kTwoPassengers, 0);
     BuildWalkways();
     stop().ExtraPickStops = true;
-    stop().DropTrigger->SetActive(false);
     auto ps = passengers();
     ASSERT_TRUE(RunPickUp());
     // Only the first walked, and one seated passenger was enough.
