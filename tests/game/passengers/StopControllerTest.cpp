@@ -315,10 +315,11 @@ TEST_F(StopControllerTest, OpenWorldFaresAreReplacedAfterEveryDrop) {
         ASSERT_TRUE(RunPickUp());
         EXPECT_EQ(StaticVariables::totalPassengers, static_cast<int>(fare.size()));
         auto dropped = Count(stop().OnDropAnimCompleteEvent);
+        const std::vector<engine::Ref<AINavMove>> fareRefs(fare.begin(), fare.end());
         TeleportIntoDrop();
         ASSERT_TRUE(StepUntil([&] { return *dropped > 0; }, 30));
         Step();  // destruction happens at the end of the frame
-        for (AINavMove* p : fare) EXPECT_EQ(engine::Ref<AINavMove>(p).Get(), nullptr);
+        for (const auto& p : fareRefs) EXPECT_EQ(p.Get(), nullptr);
         // Nothing of the old fare is left riding in the vehicle.
         for (GameObject* child : vehicle()->transform().children())
             EXPECT_TRUE(child->name != "FrontDoor" && child->name != "RearDoor" &&
