@@ -8,8 +8,8 @@
 
 namespace engine {
 
-namespace {
-void Gather(const GameObject& object, NavigationSystem::BuildSource& source) {
+void NavMeshSurface::GatherGeometry(const GameObject& object,
+                                    NavigationSystem::BuildSource& source) {
     for (NavMeshGeometry* g : object.GetComponents<NavMeshGeometry>()) {
         if (!g->enabled()) continue;
         const size_t before = source.indices.size();
@@ -20,16 +20,26 @@ void Gather(const GameObject& object, NavigationSystem::BuildSource& source) {
             source.obstacleBoxes.push_back(g->WorldBoxCorners());
     }
     for (const GameObject* child : object.transform().children())
-        if (child->activeSelf()) Gather(*child, source);
+        if (child->activeSelf()) GatherGeometry(*child, source);
 }
-}  // namespace
 
 bool NavMeshSurface::BuildNavMesh() {
+    return BuildNavMeshWith({});
+}
+
+bool NavMeshSurface::BuildNavMeshWith(const NavigationSystem::BuildSource& extra) {
     NavigationSystem& nav = NavigationSystem::Current();
     if (surfaceId_ == 0) surfaceId_ = nav.NewSurfaceId();
 
     NavigationSystem::BuildSource source;
-    Gather(*gameObject(), source);
+    GatherGeometry(*gameObject(), source);
+    const int offset = static_cast<int>(source.vertices.size());
+    source.vertices.insert(source.vertices.end(), extra.vertices.begin(), extra.vertices.end());
+    for (int i : extra.indices) source.indices.push_back(i + offset);
+    source.obstacleTriangle.insert(source.obstacleTriangle.end(), extra.obstacleTriangle.begin(),
+                                   extra.obstacleTriangle.end());
+    source.obstacleBoxes.insert(source.obstacleBoxes.end(), extra.obstacleBoxes.begin(),
+                                extra.obstacleBoxes.end());
 
     NavigationSystem::BuildSettings settings;
     settings.agentType = agentType;

@@ -5,6 +5,8 @@
 
 namespace engine {
 
+class GameObject;
+
 // Builds a navigation mesh at run time from the NavMeshGeometry components
 // on its object and every active child below it (enabled ones only). The
 // mesh is built in world space, where the geometry stands at that moment.
@@ -33,6 +35,12 @@ public:
     // Gathers the geometry and builds now; false (with the reason logged)
     // when nothing could be built.
     bool BuildNavMesh();
+    // The same, with `extra` geometry gathered elsewhere added to this
+    // surface's own (a builder that picks geometry from around the scene).
+    bool BuildNavMeshWith(const NavigationSystem::BuildSource& extra);
+    // Adds the enabled geometry on `object` and its active children, in
+    // world space, to `source` (what a surface gathers below itself).
+    static void GatherGeometry(const GameObject& object, NavigationSystem::BuildSource& source);
     // Removes the built mesh, if any.
     void RemoveData();
     bool hasData() const;

@@ -11,6 +11,9 @@
 #include "game/menus/AudioController.h"
 #include "game/menus/SettingsController.h"
 #include "game/menus/SkinController.h"
+#include "game/passengers/HappyPassengersIntantiater.h"
+#include "game/passengers/PassengerInstantiater.h"
+#include "game/passengers/StopController.h"
 #include "game/state/StaticVariables.h"
 #include "game/vehicle/EngineStarter.h"
 

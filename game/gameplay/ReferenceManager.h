@@ -18,6 +18,9 @@ class AudioController;
 class SettingsController;
 class EngineStarter;
 class LevelCompleteController;
+class StopController;
+class PassengerInstantiater;
+class HappyPassengersIntantiater;
 
 // The gameplay scene's registry: every gameplay component finds the others
 // here. It is made before every other gameplay component (lowest execution
@@ -43,9 +46,9 @@ public:
     engine::Ref<engine::Component> SpeedMeterController;
     engine::Ref<engine::Component> MilesDrivenMeter;
     engine::Ref<engine::Component> FuelController;
-    engine::Ref<engine::Component> StopController;
-    engine::Ref<engine::Component> PassengerInstantiater;
-    engine::Ref<engine::Component> HappyPassengersIntantiater;
+    engine::Ref<game::StopController> StopController;
+    engine::Ref<game::PassengerInstantiater> PassengerInstantiater;
+    engine::Ref<game::HappyPassengersIntantiater> HappyPassengersIntantiater;
     engine::Ref<engine::Component> CreateAI;
 
 protected:

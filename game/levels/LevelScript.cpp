@@ -10,6 +10,8 @@
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/ReferenceManager.h"
 #include "game/gameplay/UIController.h"
+#include "game/passengers/ActivateInVehiclePassengers.h"
+#include "game/passengers/HappyPassengersIntantiater.h"
 #include "game/passengers/LevelPassengerActivator.h"
 #include "game/passengers/StopController.h"
 #include "game/presentation/AnimCamContoller.h"
@@ -300,11 +302,12 @@ void LevelScript::CompleteTrigger() {
         anim->OnAnimComplete.AddListener([this] { OnCompleteAnimFinish(); }, this);
         anim->AnimLifeTime = LevelCompAnimLifeTime;
     }
-    // The passenger figures come with the passenger system; without it these do nothing.
     if (ReferenceManager* refs = ReferenceManagerInstance.Get())
-        engine::CallByName(refs->HappyPassengersIntantiater.Get(), "PlaceAllHappyPassToGround");
-    engine::CallByName(CurrentVehicle.Get(), "ActivateInVehiclePassengers",
-                       "DeactivateAllInVehiclePassengers");
+        if (HappyPassengersIntantiater* happy = refs->HappyPassengersIntantiater.Get())
+            happy->PlaceAllHappyPassToGround();
+    if (engine::GameObject* vehicle = CurrentVehicle.Get())
+        if (auto* seated = vehicle->GetComponentInChildren<ActivateInVehiclePassengers>(true))
+            seated->DeactivateAllInVehiclePassengers();
     engine::SetActiveIfAlive(gm->HappyPassengers, true);
     engine::SetActiveIfAlive(gm->LevelCompAnim, true);
 }

@@ -106,6 +106,34 @@ TEST_F(NavMeshSurfaceTest, RebuildAfterAddingAnObstacleRoutesAroundIt) {
             << "corner inside the wall at " << c.x << ", " << c.z;
 }
 
+TEST_F(NavMeshSurfaceTest, GeometryGatheredElsewhereIsBuiltWithItsOwn) {
+    NavMeshSurface* s = MakeGround(false);
+    s->buildOnEnable = false;
+    root_->SetActive(true);
+    // Geometry that is not under the surface: a second floor and a wall on the first.
+    GameObject* elsewhere = GameObject::Create("Elsewhere");
+    MakeBox(elsewhere, "Annex", {40, -0.1f, 0}, {30, 0.2f, 30}, NavMeshGeometry::Area::Walkable);
+    MakeBox(elsewhere, "Wall", {0, 1, 0}, {2, 2, 12}, NavMeshGeometry::Area::Obstacle);
+    GameObject* hidden = MakeBox(elsewhere, "Hidden", {0, -0.1f, 60}, {10, 0.2f, 10},
+                                 NavMeshGeometry::Area::Walkable);
+    hidden->SetActive(false);
+    NavigationSystem::BuildSource extra;
+    NavMeshSurface::GatherGeometry(*elsewhere, extra);
+    EXPECT_EQ(extra.obstacleBoxes.size(), 1u);
+    EXPECT_EQ(extra.obstacleTriangle.size(), extra.indices.size() / 3);
+
+    ASSERT_TRUE(s->BuildNavMeshWith(extra));
+    Vector3 hit;
+    EXPECT_TRUE(NavigationSystem::Current().SamplePosition({3, 0, 4}, 0.5f, 0, &hit));  // its own
+    EXPECT_TRUE(
+        NavigationSystem::Current().SamplePosition({40, 0, 4}, 0.5f, 0, &hit));  // the annex
+    EXPECT_FALSE(NavigationSystem::Current().SamplePosition({0, 0, 60}, 0.5f, 0, &hit));
+    EXPECT_GT(PathLength({-8, 0, 0}, {8, 0, 0}), 20.0f);  // round the wall
+    // A plain rebuild forgets what was handed in.
+    ASSERT_TRUE(s->BuildNavMesh());
+    EXPECT_FALSE(NavigationSystem::Current().SamplePosition({40, 0, 4}, 0.5f, 0, &hit));
+}
+
 TEST_F(NavMeshSurfaceTest, ObstacleFootprintLeavesNoIslandInsideOrOnTop) {
     NavMeshSurface* s = MakeGround(false);
     MakeBox(root_, "Building", {0, 2, 0}, {8, 4, 8}, NavMeshGeometry::Area::Obstacle);

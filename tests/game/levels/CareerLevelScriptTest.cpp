@@ -12,6 +12,7 @@
 #include "game/gameplay/ReferenceManager.h"
 #include "game/gameplay/UIController.h"
 #include "game/levels/LevelGenericSettings.h"
+#include "game/passengers/AINavMove.h"
 #include "game/passengers/StopController.h"
 #include "game/state/StaticVariables.h"
 #include "support/LevelFixture.h"
@@ -54,9 +55,9 @@ protected:
     void AddWaitingPassengers() {
         for (int i = 0; i < 2; ++i) {
             GameObject* p = GameObject::Create("Passenger" + std::to_string(i));
-            coretest::TestRecorder::SetNextLabel("passenger");
-            Stops()->RickshawPassengers.push_back(p->AddComponent<coretest::TestRecorder>());
+            // Hidden before the agent is added, so it never wakes in this test.
             p->SetActive(false);
+            Stops()->RickshawPassengers.push_back(p->AddComponent<game::AINavMove>());
         }
     }
     bool PassengersShown() {

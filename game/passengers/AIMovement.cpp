@@ -1,0 +1,83 @@
+#include "game/passengers/AIMovement.h"
+
+#include "engine/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/object/GameObject.h"
+#include "engine/reflect/TypeBuilder.h"
+
+namespace game {
+
+namespace {
+// Closer than this to a waypoint is there.
+constexpr float kArrival = 0.5f;
+}  // namespace
+
+void AIMovement::Awake() {
+    thisCharcterController = GetComponent<engine::CharacterController>();
+    thisAnimator = gameObject()->GetComponentInChildren<engine::Animator>(true);
+}
+
+void AIMovement::Play(const std::string& state) {
+    if (engine::Animator* a = thisAnimator.Get())
+        if (!state.empty()) a->Play(state);
+}
+
+void AIMovement::Update() {
+    if (currentWaypoint >= static_cast<int>(waypoints.size())) {
+        if (Loop) currentWaypoint = 0;  // starts over on the next frame
+        return;
+    }
+    currentTarget = waypoints[static_cast<size_t>(currentWaypoint)];
+    engine::GameObject* point = currentTarget.Get();
+    if (!point) {
+        ++currentWaypoint;  // a removed waypoint is passed over
+        return;
+    }
+    const float dt = engine::Time::deltaTime();
+    const engine::Vector3 here = transform().position();
+    // The walker keeps its own height: only where the point is on the ground counts.
+    engine::Vector3 goal = point->transform().position();
+    goal.y = here.y;
+    moveDirection = goal - here;
+
+    if (moveDirection.Magnitude() >= kArrival) {
+        transform().SetRotation(engine::Quaternion::LookRotation(moveDirection));
+        const engine::Vector3 step = moveDirection.Normalized() * speed * dt;
+        if (engine::CharacterController* cc = thisCharcterController.Get())
+            cc->Move(step);
+        else
+            transform().SetPosition(here + step);
+        Play(WalkAnimation);
+        return;
+    }
+
+    transform().SetPosition(goal);
+    if (rand >= 0 && rand < static_cast<int>(IdleAnimations.size()))
+        Play(IdleAnimations[static_cast<size_t>(rand)]);
+    if (!doPause) {
+        ++currentWaypoint;
+        return;
+    }
+    pauseTime += dt;
+    if (pauseTime >= PauseDuration) {
+        pauseTime = 0;
+        ++currentWaypoint;
+        rand = engine::Engine::Current().random().Range(0, static_cast<int>(IdleAnimations.size()));
+    }
+}
+
+}  // namespace game
+
+using game::AIMovement;
+
+KERBSIDE_COMPONENT(AIMovement, "AIMovement") {
+    type.Field("Loop", &AIMovement::Loop)
+        .Field("doPause", &AIMovement::doPause)
+        .Field("PauseDuration", &AIMovement::PauseDuration)
+        .Field("waypoints", &AIMovement::waypoints)
+        .Field("speed", &AIMovement::speed)
+        .Field("currentWaypoint", &AIMovement::currentWaypoint)
+        .Field("AIObject", &AIMovement::AIObject)
+        .Field("IdleAnimations", &AIMovement::IdleAnimations)
+        .Field("WalkAnimation", &AIMovement::WalkAnimation);
+}
