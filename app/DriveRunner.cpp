@@ -20,8 +20,9 @@ namespace {
 
 constexpr float kStep = 0.02f;
 
-float Rounded(float v) {
-    return std::round(v * 100.0f) / 100.0f;
+// Two decimals, as a double so the line shows just those.
+double Rounded(float v) {
+    return std::round(static_cast<double>(v) * 100.0) / 100.0;
 }
 
 // A vehicle given as a number from 1; -1 when it is a name.

@@ -13,7 +13,7 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 // Cuts closer than this share one node.
-constexpr float kCutMerge = 0.5f;
+constexpr float kCutMerge = 0.05f;
 // Curves are sampled about this often.
 constexpr float kCurveStep = 1.0f;
 // A lane change runs this far along the road, one zone every kChangeEvery.

@@ -55,8 +55,10 @@ MinimapTexture::MinimapTexture(const LaneGraph& city, float metresPerPixel)
         const RoadJunction& jn = g.junctions()[j];
         Vector2 c = PixelOf(jn.position);
         if (jn.IsRoundabout()) {
+            // The arms' centre lines run to the middle: the island is laid over them.
             Ring(c, jn.islandRadius / metresPerPixel_, jn.roundaboutRadius / metresPerPixel_,
                  kRoad);
+            Fill(c.x, c.y, jn.islandRadius / metresPerPixel_, kGround);
             continue;
         }
         float widest = 0;

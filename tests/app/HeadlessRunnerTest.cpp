@@ -79,4 +79,39 @@ TEST_F(HeadlessRunnerTest, StartupAloneLeavesExactlyTheNewPlayerKeysAndRepeatsCh
     EXPECT_EQ(app::FormatSaves(data_.path() / "prefs.db"), afterQuit);
 }
 
+TEST_F(HeadlessRunnerTest, StartsTheChosenLevelWithTheChosenVehicle) {
+    app::CommandLine cl = Options();
+    cl.modes = {0};
+    cl.level = 2;
+    cl.vehicle = "Coach";
+    std::ostringstream out;
+    EXPECT_EQ(app::RunHeadless(cl, out), 0) << out.str();
+    EXPECT_NE(
+        out.str().find("mode 0 (Career): level built - vehicle Coach, level CareerLevel (2 of 30)"),
+        std::string::npos)
+        << out.str();
+    cl.vehicle = "4";
+    std::ostringstream none;
+    EXPECT_EQ(app::RunHeadless(cl, none), 1);
+    EXPECT_NE(
+        none.str().find("no vehicle '4' in this mode (the list: 1 CityBus, 2 Coach, 3 SchoolBus)"),
+        std::string::npos)
+        << none.str();
+}
+
+TEST_F(HeadlessRunnerTest, DriveToPrintsOneJsonLineAndFailsWhenItCannotArrive) {
+    // The stand-in level's start is no lane of the city yet: the drive is
+    // refused with the reason, and the exit code says so.
+    app::CommandLine cl = Options();
+    cl.modes = {0};
+    cl.driveTo = "MarketNorth";
+    std::ostringstream out;
+    EXPECT_EQ(app::RunHeadless(cl, out), 1);
+    std::string text = out.str();
+    size_t at = text.find("{\"reached\":false,\"seconds\":");
+    ASSERT_NE(at, std::string::npos) << text;
+    std::string line = text.substr(at, text.find('\n', at) - at);
+    EXPECT_NE(line.find("\"hits\":0,\"reason\":\"no lane within"), std::string::npos) << line;
+}
+
 }  // namespace
