@@ -84,7 +84,7 @@ struct DriveScene {
     std::unique_ptr<engine::Engine> eng;
     GameObject* bus = nullptr;
     packages::Autopilot* pilot = nullptr;
-    int leg = 0;
+    int leg = 0, arrived = 0;
 
     explicit DriveScene(bool autopilot) {
         dir = std::filesystem::temp_directory_path() /
@@ -129,6 +129,7 @@ struct DriveScene {
     }
     // Back and forth across the city.
     void Next() {
+        if (pilot->state() == packages::Autopilot::State::Arrived) ++arrived;
         const char* legs[] = {"MarketNorth", "BusTerminal/bay1"};
         pilot->DriveTo(legs[leg++ % 2]);
     }
@@ -142,6 +143,7 @@ void BM_FrameDrivenByAutopilot(benchmark::State& state) {
     DriveScene scene(true);
     for (auto _ : state) scene.Step();
     state.counters["legs"] = scene.leg;
+    state.counters["arrived"] = scene.arrived;
 }
 BENCHMARK(BM_FrameDrivenByAutopilot)->Unit(benchmark::kMicrosecond);
 

@@ -164,6 +164,11 @@ void Autopilot::Begin(Route r, bool fresh) {
         Fail(r.found ? "the route is empty" : r.error);
         return;
     }
+    if (r.curvature.size() != r.line.points().size() ||
+        r.speedLimit.size() != r.line.points().size()) {
+        Fail("the route has no speed for each of its points (plan it with a RoutePlanner)");
+        return;
+    }
     if (!controller_ && !Measure()) return;
     route_ = std::move(r);
     // What each point allows, then braked back from every slower point at
@@ -422,7 +427,10 @@ void Autopilot::FixedUpdate() {
     float room = remaining - kBrakeAt;
     obstacle_ = Sense(sPos_, std::max(speed, 0.0f));
     bool blocked = false;
-    if (obstacle_ - obstacleGap < room) {
+    // Something just past where the bumper will stand (the wall at the end
+    // of a bay) is no reason to stop short of the end.
+    bool pastTheEnd = obstacle_ > remaining + 0.2f;
+    if (!pastTheEnd && obstacle_ - obstacleGap < room) {
         room = obstacle_ - obstacleGap;
         blocked = room <= 0.2f;
     }

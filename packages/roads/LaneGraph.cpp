@@ -119,7 +119,7 @@ struct Join {
     float at = 0;
 };
 
-struct LaneChangeSpec {
+struct LaneChangeAt {
     int fromBase, toBase;
     float fromAt, toAt;
 };
@@ -134,7 +134,7 @@ struct Builder {
     std::vector<LaneNode> nodes;
     std::vector<int> alias;  // node -> the node it stands for, or -1
     std::vector<LaneEdge> edges;
-    std::vector<LaneChangeSpec> changes;
+    std::vector<LaneChangeAt> changes;
     std::vector<std::string> problems;
 
     Builder(const RoadGraph& graph, const std::vector<PlaceLayout>& layouts)
@@ -292,7 +292,7 @@ struct Builder {
                 }
             }
         }
-        for (const LaneChangeSpec& c : changes) {
+        for (const LaneChangeAt& c : changes) {
             bases[c.fromBase].cuts.push_back(c.fromAt);
             bases[c.toBase].cuts.push_back(c.toAt);
         }
@@ -360,7 +360,7 @@ struct Builder {
                 AddEdge(std::move(e));
             }
         }
-        for (const LaneChangeSpec& c : changes) {
+        for (const LaneChangeAt& c : changes) {
             const Base& from = bases[c.fromBase];
             const Base& to = bases[c.toBase];
             LaneEdge e = to.proto;
@@ -472,9 +472,10 @@ struct Builder {
         float island = jn.islandRadius > 0 ? jn.islandRadius : jn.roundaboutRadius * 0.5f;
         float radius = (jn.roundaboutRadius + island) * 0.5f;
         std::vector<Arm> arms = ArmsOf(j);
-        float limit = 0;
+        // The ring keeps to the lowest limit of the roads that meet there.
+        float limit = std::numeric_limits<float>::infinity();
         for (const Arm& a : arms)
-            limit = std::max(limit, g.roads()[g.segments()[a.segment].road].speedLimit);
+            limit = std::min(limit, g.roads()[g.segments()[a.segment].road].speedLimit);
         auto ringPoint = [&](float theta) {
             return jn.position + Vector3{std::cos(theta), 0, std::sin(theta)} * radius;
         };

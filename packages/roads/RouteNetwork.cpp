@@ -23,7 +23,7 @@ RouteNetwork::City& RouteNetwork::Get(const std::string& name) {
             city.graph =
                 std::make_unique<LaneGraph>(LaneGraph::Build(roads, PlaceLayout::MakeAll(roads)));
             for (const std::string& p : city.graph->problems())
-                engine::Log::Warning("city " + name + ": " + p);
+                engine::Log::Error("city " + name + ": " + p);
         } catch (const RoadGraphError& e) {
             city.error = e.what();
         }

@@ -101,7 +101,7 @@ TEST_P(AutopilotDrives, RoundALeftTurnAfterALaneChange) {
 }
 
 TEST_P(AutopilotDrives, AcrossTheCityWithinTwiceTheRouteAtTopSpeed) {
-    // The lead's bound for every drive between named places, here on a
+    // The bound every drive between named places must keep, here on a
     // flat slab under the city's lanes, with the speed limits ignored.
     Ground(2400);
     auto& net = eng().Subsystem<packages::RouteNetwork>();
@@ -177,6 +177,18 @@ TEST_F(AutopilotFixture, TheSensorLooksPastTriggersAndTheRoadItself) {
     ExpectArrivedWithinTolerances();
 }
 
+TEST_F(AutopilotFixture, AWallJustPastTheEndOfTheRouteDoesNotStopItShort) {
+    // The end of a parking bay: a wall half a metre past where the bumper
+    // stands once the bus is on the slot (the bus's front is 5.9 m ahead of it).
+    Start("CityBus");
+    ASSERT_TRUE(pilot_->DriveTo("EastStop"));
+    Vector3 end = pilot_->route().end.position;
+    engine::GameObject* wall = Make("Wall", {end.x + 5.9f + 0.5f + 0.25f, 1.5f, end.z});
+    wall->AddComponent<engine::BoxCollider>()->SetSize({0.5f, 3, 4});
+    DriveUntilDone();
+    ExpectArrivedWithinTolerances();
+}
+
 TEST_F(AutopilotFixture, SpeedLimitsHoldUnlessItIsToldToIgnoreThem) {
     for (bool limits : {true, false}) {
         Start("Coach", {5.25f, 0, -180});
@@ -213,6 +225,15 @@ TEST_F(AutopilotFixture, NoRouteFailsAndSaysWhy) {
         eng().world().Destroy(*vehicle_);
         Steps(1);
     }
+    // A route drawn by hand, without speeds, is refused.
+    Start("TukTuk");
+    packages::Route bare;
+    bare.found = true;
+    bare.line = packages::Polyline({{5.25f, 0, -120}, {5.25f, 0, -20}});
+    bare.length = bare.line.length();
+    pilot_->Drive(bare);
+    EXPECT_EQ(pilot_->state(), State::Failed);
+    EXPECT_NE(pilot_->reason().find("no speed for each of its points"), std::string::npos);
     // Without a vehicle controller there is nothing to drive.
     engine::GameObject* box = Box("Crate", {0, 1, 0});
     auto* pilot = box->AddComponent<Autopilot>();
