@@ -44,18 +44,13 @@ constexpr float kBrakeAt = 0.4f;
 constexpr float kStuckSeconds = 8.0f;
 constexpr int kMaxReplans = 3;
 
-float Flat(const Vector3& a, const Vector3& b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
-}
-
 Vector3 FlatUnit(const Vector3& v) {
     return Vector3{v.x, 0, v.z}.Normalized();
 }
 
 // Signed angle from a to b about y, positive to the right, radians.
 float SignedAngle(const Vector3& a, const Vector3& b) {
-    Vector3 right = Polyline::RightOf(a);
-    return std::atan2(Vector3::Dot(b, right), Vector3::Dot(b, a));
+    return Polyline::TurnBetween(a, b) / kDeg;
 }
 
 }  // namespace
@@ -334,7 +329,7 @@ void Autopilot::Steer(const Vector3& rear, const Vector3& forward, float speed, 
                             std::max(kLookMin, wheelbase), kLookMax);
     Vector3 goal = PointAhead(sRear_ + look);
     Vector3 d = FlatUnit(goal - rear);
-    float dist = std::max(Flat(goal, rear), 0.5f);
+    float dist = std::max(Polyline::FlatDistance(goal, rear), 0.5f);
     float alpha = SignedAngle(forward, d);
     float delta = std::atan(2 * wheelbase * std::sin(alpha) / dist) * kDeg;
     // Tyres slip in curves, so the geometry alone runs wide: the front
@@ -404,7 +399,7 @@ void Autopilot::FixedUpdate() {
     sPos_ = Track(pos, sPos_);
     sRear_ = Track(pos + forward * rearAxle_, sRear_);
 
-    float off = Flat(pos, PointAhead(std::min(sPos_, route_.length)));
+    float off = Polyline::FlatDistance(pos, PointAhead(std::min(sPos_, route_.length)));
     if (off > offRouteDistance) {
         if (!target.empty() && replans_ < kMaxReplans) {
             ++replans_;
@@ -456,7 +451,7 @@ void Autopilot::FixedUpdate() {
     // At the end: within the tolerances and at rest, it has arrived.
     Vector3 endDir = Polyline::DirectionOfYaw(route_.end.yaw);
     float heading = std::fabs(SignedAngle(endDir, forward)) * kDeg;
-    float distance = Flat(pos, route_.end.position);
+    float distance = Polyline::FlatDistance(pos, route_.end.position);
     bool still = std::fabs(speed * 3.6f) < arriveSpeed;
     if (still && distance <= arriveDistance && heading <= arriveHeading) {
         state_ = State::Arrived;

@@ -24,19 +24,6 @@ constexpr float kChangeFirst = 20.0f;
 constexpr float kStraightBelow = 35.0f;
 constexpr float kUTurnAbove = 150.0f;
 
-float Flat(const Vector3& a, const Vector3& b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
-}
-
-// Heading change from `a` to `b` in degrees, positive turning right
-// (clockwise seen from above), in (-180, 180].
-float SignedTurn(const Vector3& a, const Vector3& b) {
-    float t = Polyline::YawOf(b) - Polyline::YawOf(a);
-    while (t > 180) t -= 360;
-    while (t <= -180) t += 360;
-    return t;
-}
-
 }  // namespace
 
 // A turn between legs of unequal length runs straight along the longer leg
@@ -46,7 +33,7 @@ float SignedTurn(const Vector3& a, const Vector3& b) {
 Polyline LaneGraph::Curve(const Vector3& p0, const Vector3& d0, const Vector3& p3,
                           const Vector3& d3) {
     Vector3 q0 = p0, q3 = p3;
-    float chord = Flat(p0, p3);
+    float chord = Polyline::FlatDistance(p0, p3);
     float k0 = chord / 3, k3 = chord / 3;
     float theta = std::acos(std::clamp(Vector3::Dot(d0, d3), -1.0f, 1.0f));
     float det = d0.x * d3.z - d0.z * d3.x;
@@ -60,7 +47,7 @@ Polyline LaneGraph::Curve(const Vector3& p0, const Vector3& d0, const Vector3& p
             q3 = p3 - d3 * (u - leg);
             float f = (4.0f / 3.0f) * std::tan(theta / 4) / std::tan(theta / 2);
             k0 = k3 = leg * f;
-            chord = Flat(q0, q3);
+            chord = Polyline::FlatDistance(q0, q3);
         }
     }
     k0 = std::clamp(k0, 0.1f * chord, chord);
@@ -68,12 +55,13 @@ Polyline LaneGraph::Curve(const Vector3& p0, const Vector3& d0, const Vector3& p
     Vector3 q1 = q0 + d0 * k0, q2 = q3 - d3 * k3;
     std::vector<Vector3> pts;
     auto straight = [&](const Vector3& a, const Vector3& b) {
-        int n = static_cast<int>(std::ceil(Flat(a, b) / kCurveStep));
+        int n = static_cast<int>(std::ceil(Polyline::FlatDistance(a, b) / kCurveStep));
         for (int i = 0; i < n; ++i)
             pts.push_back(Vector3::Lerp(a, b, static_cast<float>(i) / static_cast<float>(n)));
     };
     straight(p0, q0);
-    float approx = Flat(q0, q1) + Flat(q1, q2) + Flat(q2, q3);
+    float approx = Polyline::FlatDistance(q0, q1) + Polyline::FlatDistance(q1, q2) +
+                   Polyline::FlatDistance(q2, q3);
     int n = std::max(4, static_cast<int>(std::ceil(approx / kCurveStep)));
     for (int i = 0; i <= n; ++i) {
         float s = static_cast<float>(i) / static_cast<float>(n), r = 1 - s;
@@ -94,7 +82,7 @@ float TotalTurn(const Polyline& line) {
     for (size_t i = 1; i + 1 < p.size(); ++i) {
         Vector3 a{p[i].x - p[i - 1].x, 0, p[i].z - p[i - 1].z};
         Vector3 b{p[i + 1].x - p[i].x, 0, p[i + 1].z - p[i].z};
-        sum += std::fabs(SignedTurn(a, b)) * kPi / 180.0f;
+        sum += std::fabs(Polyline::TurnBetween(a, b)) * kPi / 180.0f;
     }
     return sum;
 }
@@ -434,7 +422,7 @@ struct Builder {
             for (const Arm& out : arms) {
                 if (out.outLanes == 0 || out.segment == in.segment) continue;
                 Vector3 dOut = OutBase(out, 0).line.DirectionAt(0);
-                float turn = SignedTurn(dIn, dOut);
+                float turn = Polyline::TurnBetween(dIn, dOut);
                 if (std::fabs(turn) > kUTurnAbove) continue;
                 moves.push_back({&in, &out, turn});
             }
@@ -693,7 +681,7 @@ LaneGraph::Position LaneGraph::Locate(const RoadPose& pose, float maxAngle,
         const auto& pts = e.line.points();
         // Cheap rejection: both ends and the length bound how far the line can be.
         float reach = maxDistance + e.length();
-        if (Flat(pts.front(), pose.position) > reach) continue;
+        if (Polyline::FlatDistance(pts.front(), pose.position) > reach) continue;
         Polyline::Projection pr = e.line.Project(pose.position);
         if (pr.distance > maxDistance) continue;
         if (Vector3::Dot(e.line.DirectionAt(pr.along), heading) < minCos) continue;

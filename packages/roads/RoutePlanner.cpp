@@ -21,14 +21,9 @@ constexpr float kCurveWindow = 6.0f;
 // The last metres before a slot blend from the lane into the slot's pose.
 constexpr float kApproach = 12.0f;
 
-float Flat(const Vector3& a, const Vector3& b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
-}
-
+// The angle between two flat directions, radians.
 float AngleBetween(const Vector3& a, const Vector3& b) {
-    float cross = a.x * b.z - a.z * b.x;
-    float dot = a.x * b.x + a.z * b.z;
-    return std::fabs(std::atan2(cross, dot));
+    return std::fabs(Polyline::TurnBetween(a, b)) * std::numbers::pi_v<float> / 180.0f;
 }
 
 Route Failure(std::string why) {
@@ -45,7 +40,7 @@ struct Trace {
 
     void Add(const Vector3& p) {
         if (!points.empty()) {
-            float d = Flat(points.back(), p);
+            float d = Polyline::FlatDistance(points.back(), p);
             if (d < 1e-3f) return;
             length += d;
         }
@@ -85,7 +80,7 @@ std::vector<int> RoutePlanner::Search(int start, float along, int target) const 
     const Vector3 goal = nodes[static_cast<size_t>(target)].position;
     const float fastest = std::max(graph_.maxSpeedLimit(), 1.0f) / 3.6f;
     auto estimate = [&](int n) {
-        return Flat(nodes[static_cast<size_t>(n)].position, goal) / fastest;
+        return Polyline::FlatDistance(nodes[static_cast<size_t>(n)].position, goal) / fastest;
     };
 
     using Item = std::pair<float, int>;
@@ -150,7 +145,7 @@ Route RoutePlanner::Assemble(const std::vector<int>& path, float along, const Pl
     Polyline lane(trace.points);
     float len = lane.length();
     bool offLane =
-        lane.empty() || Flat(lane.PointAt(len), slot.pose.position) > 0.1f ||
+        lane.empty() || Polyline::FlatDistance(lane.PointAt(len), slot.pose.position) > 0.1f ||
         AngleBetween(lane.DirectionAt(len), poseDir) > 2.0f * std::numbers::pi_v<float> / 180;
     if (offLane) {
         float back = std::min(kApproach, len * 0.5f);
@@ -193,7 +188,8 @@ Route RoutePlanner::Assemble(const std::vector<int>& path, float along, const Pl
         size_t b = std::min(p.size() - 1, i + static_cast<size_t>(w));
         if (a == i || b == i) continue;
         Vector3 in = p[i] - p[a], out = p[b] - p[i];
-        float arc = 0.5f * (Flat(p[i], p[a]) + Flat(p[b], p[i]));
+        float arc =
+            0.5f * (Polyline::FlatDistance(p[i], p[a]) + Polyline::FlatDistance(p[b], p[i]));
         route.curvature[i] = arc > 0 ? AngleBetween(in, out) / arc : 0;
     }
     // The ends have no window on one side: they take their neighbour's.

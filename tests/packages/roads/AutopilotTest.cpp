@@ -19,14 +19,11 @@ using engine::Vector3;
 using packages::Autopilot;
 using State = packages::Autopilot::State;
 
-float Flat(const Vector3& a, const Vector3& b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
-}
+using packages::Polyline;
 
 float HeadingGap(engine::GameObject* v, float yaw) {
     Vector3 f = v->transform().forward();
-    float d = std::fmod(std::fabs(packages::Polyline::YawOf({f.x, 0, f.z}) - yaw), 360.0f);
-    return std::min(d, 360.0f - d);
+    return std::fabs(Polyline::TurnBetween({f.x, 0, f.z}, Polyline::DirectionOfYaw(yaw)));
 }
 
 // Square town on a flat slab; the vehicle starts in Avenue's kerb lane,
@@ -59,7 +56,7 @@ protected:
     void ExpectArrivedWithinTolerances() {
         ASSERT_EQ(pilot_->state(), State::Arrived) << pilot_->reason();
         const packages::RoadPose& end = pilot_->route().end;
-        EXPECT_LE(Flat(vehicle_->transform().position(), end.position), 1.5f);
+        EXPECT_LE(Polyline::FlatDistance(vehicle_->transform().position(), end.position), 1.5f);
         EXPECT_LE(HeadingGap(vehicle_, end.yaw), 10.0f);
         EXPECT_LT(std::fabs(Controller(vehicle_).speed()), 1.0f);
         EXPECT_EQ(Controller(vehicle_).handbrakeInput, 1.0f);
@@ -134,7 +131,7 @@ TEST_F(AutopilotFixture, OnceArrivedItHoldsTheHandbrake) {
     Vector3 at = vehicle_->transform().position();
     Steps(150);
     EXPECT_EQ(pilot_->state(), State::Arrived);
-    EXPECT_LT(Flat(vehicle_->transform().position(), at), 0.05f);
+    EXPECT_LT(Polyline::FlatDistance(vehicle_->transform().position(), at), 0.05f);
     EXPECT_EQ(Controller(vehicle_).handbrakeInput, 1.0f);
 }
 

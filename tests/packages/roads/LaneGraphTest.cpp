@@ -21,17 +21,9 @@ using packages::PlaceLayout;
 using packages::Polyline;
 using packages::RoadGraph;
 
-float Flat(const Vector3& a, const Vector3& b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
-}
-
 // Heading change along a line, degrees, positive turning right.
 float Turned(const Polyline& line) {
-    float t =
-        Polyline::YawOf(line.DirectionAt(line.length())) - Polyline::YawOf(line.DirectionAt(0));
-    while (t > 180) t -= 360;
-    while (t <= -180) t += 360;
-    return t;
+    return Polyline::TurnBetween(line.DirectionAt(0), line.DirectionAt(line.length()));
 }
 
 // The road lane a connector leaves from: the road edge arriving at its start.
@@ -130,8 +122,9 @@ TEST(LaneGraphTest, NoTurnGoesBackTheWayItCame) {
         EXPECT_NE(in->segment, e.segment);
         EXPECT_LT(std::fabs(Turned(e.line)), 150.0f);
         // Curves start and end where their lanes do.
-        EXPECT_LT(Flat(e.line.points().front(), g.nodes()[e.from].position), 0.01f);
-        EXPECT_LT(Flat(e.line.points().back(), g.nodes()[e.to].position), 0.01f);
+        EXPECT_LT(Polyline::FlatDistance(e.line.points().front(), g.nodes()[e.from].position),
+                  0.01f);
+        EXPECT_LT(Polyline::FlatDistance(e.line.points().back(), g.nodes()[e.to].position), 0.01f);
     }
     EXPECT_GT(turns, 300);
 }
@@ -205,7 +198,8 @@ TEST(LaneGraphTest, LotLanesJoinTheRoadLanesWhereTheirPlacesSay) {
                 const auto& road = roads.roads()[lot.from.road];
                 Vector3 at = roads.PointOnRoad(lot.from.road, lot.from.at,
                                                road.LaneOffset(lot.from.forward, lot.from.lane));
-                EXPECT_LT(Flat(g.nodes()[first->from].position, at), 0.2f) << place.name;
+                EXPECT_LT(Polyline::FlatDistance(g.nodes()[first->from].position, at), 0.2f)
+                    << place.name;
                 bool fromLane = false;
                 for (int id : g.nodes()[first->from].in) {
                     const LaneEdge& in = g.edges()[id];

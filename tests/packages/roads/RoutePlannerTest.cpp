@@ -19,13 +19,9 @@ using packages::Polyline;
 using packages::Route;
 using packages::RoutePlanner;
 
-float Flat(const Vector3& a, const Vector3& b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
-}
-
 float YawGap(float a, float b) {
-    float d = std::fmod(std::fabs(a - b), 360.0f);
-    return std::min(d, 360.0f - d);
+    return std::fabs(
+        Polyline::TurnBetween(Polyline::DirectionOfYaw(a), Polyline::DirectionOfYaw(b)));
 }
 
 bool Uses(const LaneGraph& g, const Route& r, LaneKind kind) {
@@ -56,7 +52,7 @@ TEST_F(RoutePlannerCity, EveryDrivingSlotCanBeReachedFromTheTerminalAndEndsOnIts
             Route r = planner.Between("BusTerminal/bay1", ref);
             ASSERT_TRUE(r.found) << ref << ": " << r.error;
             const auto& pts = r.line.points();
-            EXPECT_LT(Flat(pts.back(), slot.pose.position), 0.01f) << ref;
+            EXPECT_LT(Polyline::FlatDistance(pts.back(), slot.pose.position), 0.01f) << ref;
             // Arriving along the slot's heading.
             EXPECT_LT(YawGap(Polyline::YawOf(r.line.DirectionAt(r.length)), slot.pose.yaw), 1.5f)
                 << ref;
@@ -125,7 +121,8 @@ TEST_F(RoutePlannerCity, ALeftAtTheRoundaboutGoesThreeQuartersRoundCounterClockw
     float swept = 0;
     const auto& pts = r.line.points();
     for (size_t i = 1; i < pts.size(); ++i) {
-        if (Flat(pts[i], {}) > 30 || Flat(pts[i - 1], {}) > 30) continue;
+        if (Polyline::FlatDistance(pts[i], {}) > 30 || Polyline::FlatDistance(pts[i - 1], {}) > 30)
+            continue;
         float a = std::atan2(pts[i - 1].z, pts[i - 1].x), b = std::atan2(pts[i].z, pts[i].x);
         swept += std::remainder(b - a, 2 * std::numbers::pi_v<float>);
     }
@@ -142,7 +139,9 @@ TEST_F(RoutePlannerCity, AdvisedSpeedsFollowTheLimitsAndSlowForCurves) {
     const auto& pts = r.line.points();
     float ring = 1.0f / ((32.0f + 17.0f) * 0.5f);  // the ring lane runs midway across it
     int onRing = 0, straight = 0;
-    auto onTheRing = [&](size_t i) { return std::fabs(Flat(pts[i], {}) - 24.5f) < 0.05f; };
+    auto onTheRing = [&](size_t i) {
+        return std::fabs(Polyline::FlatDistance(pts[i], {}) - 24.5f) < 0.05f;
+    };
     for (size_t i = 0; i < pts.size(); ++i) {
         // Well inside the ring's part of the route (the curvature looks 6 m either side).
         if (i >= 7 && i + 7 < pts.size() && onTheRing(i - 7) && onTheRing(i) && onTheRing(i + 7)) {
