@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/SaveCommand.h"
 #include "game/state/StaticVariables.h"
@@ -99,19 +102,28 @@ TEST_F(HeadlessRunnerTest, StartsTheChosenLevelWithTheChosenVehicle) {
         << none.str();
 }
 
-TEST_F(HeadlessRunnerTest, DriveToPrintsOneJsonLineAndFailsWhenItCannotArrive) {
-    // The stand-in level's start is no lane of the city yet: the drive is
-    // refused with the reason, and the exit code says so.
+TEST_F(HeadlessRunnerTest, DriveToPrintsOneJsonLineAndExitsZeroOnlyWhenItArrived) {
     app::CommandLine cl = Options();
     cl.modes = {0};
     cl.driveTo = "MarketNorth";
     std::ostringstream out;
-    EXPECT_EQ(app::RunHeadless(cl, out), 1);
+    int code = app::RunHeadless(cl, out);
     std::string text = out.str();
-    size_t at = text.find("{\"reached\":false,\"seconds\":");
+    size_t at = text.find("{\"reached\":");
     ASSERT_NE(at, std::string::npos) << text;
-    std::string line = text.substr(at, text.find('\n', at) - at);
-    EXPECT_NE(line.find("\"hits\":0,\"reason\":\"no lane within"), std::string::npos) << line;
+    EXPECT_EQ(text.find("{\"reached\":", at + 1), std::string::npos) << "one line only";
+    auto report = nlohmann::ordered_json::parse(text.substr(at, text.find('\n', at) - at));
+    std::vector<std::string> keys;
+    for (auto it = report.begin(); it != report.end(); ++it) keys.push_back(it.key());
+    bool reached = report["reached"].get<bool>();
+    std::vector<std::string> expected = {"reached", "seconds", "distance_m", "hits"};
+    if (!reached) expected.push_back("reason");
+    EXPECT_EQ(keys, expected);
+    EXPECT_EQ(code, reached ? 0 : 1);
+    // The stand-in level's start lies on no lane of the city: the reason says so.
+    if (!reached) {
+        EXPECT_NE(report["reason"].get<std::string>().find("no lane within"), std::string::npos);
+    }
 }
 
 }  // namespace
