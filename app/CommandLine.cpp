@@ -22,6 +22,37 @@ bool ParseSeconds(const std::string& s, float& out, bool above) {
     out = v;
     return true;
 }
+// The options of a headless drive. Returns whether args[k] was one of
+// them (k moves past its value); `error` says what is wrong with it.
+bool ParseDrivingOption(const std::vector<std::string>& args, size_t& k, CommandLine& out,
+                        std::optional<std::string>& error) {
+    const std::string& a = args[k];
+    if (a == "--ignore-speed-limits") {
+        out.ignoreSpeedLimits = true;
+        return true;
+    }
+    if (a != "--level" && a != "--vehicle" && a != "--drive-to") return false;
+    if (k + 1 >= args.size() || args[k + 1].empty()) {
+        error = a + " needs a value";
+        return true;
+    }
+    const std::string& v = args[++k];
+    if (a == "--level" && (!ParseNumber(v, out.level) || out.level < 1))
+        error = "--level needs a level number from 1";
+    if (a == "--vehicle") out.vehicle = v;
+    if (a == "--drive-to") out.driveTo = v;
+    return true;
+}
+
+std::optional<std::string> CheckDrivingOptions(const CommandLine& out) {
+    bool driving = out.level > 0 || !out.vehicle.empty() || !out.driveTo.empty();
+    if (driving && !out.headless) return "--level, --vehicle and --drive-to go with --headless";
+    if (driving && out.modes.size() > 1) return "--level, --vehicle and --drive-to take one --mode";
+    if (out.ignoreSpeedLimits && out.driveTo.empty())
+        return "--ignore-speed-limits goes with --drive-to";
+    return std::nullopt;
+}
+
 }  // namespace
 
 const char* CommandLine::Usage() {
@@ -43,6 +74,12 @@ const char* CommandLine::Usage() {
            "  --mode M            headless: play only mode M (0 Career, 1 Parking, 2 Free,\n"
            "                      3 Open world, 4 Delivery); may be given more than once\n"
            "  --stop-at-menu      headless: stop once the menu is reached (start-up only)\n"
+           "  --level L           headless: play level L (from 1) of the mode\n"
+           "  --vehicle V         headless: drive vehicle V (number from 1, or its name)\n"
+           "  --drive-to PLACE    headless: the autopilot drives from the level's start to\n"
+           "                      PLACE (\"MarketNorth\", \"ParkingHarbour/bay14\") and prints\n"
+           "                      one JSON line; exit 0 when it arrived\n"
+           "  --ignore-speed-limits  with --drive-to: drive at the vehicle's own pace\n"
            "  --data-dir DIR      where saved progress lives\n"
            "  --assets DIR        where the game's data files are\n"
            "  --seed N            seed of the random source\n"
@@ -124,10 +161,13 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
                 if (!ParseNumber(*v, m) || m < 0 || m > 4) return "--mode needs 0 to 4";
                 out.modes.push_back(m);
             }
+        } else if (std::optional<std::string> error; ParseDrivingOption(args, k, out, error)) {
+            if (error) return error;
         } else {
             return "unknown argument '" + a + "'";
         }
     }
+    if (auto error = CheckDrivingOptions(out)) return error;
     if ((afterGiven || afterSceneGiven) && !out.screenshot)
         return "--after and --after-scene go with --screenshot";
     if (out.screenshot && out.headless)

@@ -27,6 +27,11 @@ struct CommandLine {
     float screenshotAfter = 5.0f;                     // ...this many seconds after...
     std::string screenshotScene;                      // ...this scene opened (empty: the start)
     std::vector<std::string> saveArgs;
+    // ---- headless driving
+    int level = 0;                   // the mode's level, from 1 (0: the first)
+    std::string vehicle;             // by number from 1 or by name (empty: the saved choice)
+    std::string driveTo;             // drive the autopilot from the level's start to this place
+    bool ignoreSpeedLimits = false;  // the autopilot drives at the vehicle's pace
 
     // Returns an error text when the arguments make no sense.
     static std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLine& out);

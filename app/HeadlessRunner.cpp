@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "app/DriveRunner.h"
 #include "app/Paths.h"
 #include "app/SaveCommand.h"
 #include "engine/Engine.h"
@@ -70,6 +71,7 @@ int RunHeadless(const CommandLine& cl, std::ostream& out) {
     for (int mode : modes) {
         game::StaticVariables::ModeID = mode;
         game::StaticVariables::LevelID = 0;
+        ApplyLevelChoice(cl);
         int loadsBefore = eng.scenes().LoadCount();
         if (first) {
             // In through the menu's loading screen, as a player would.
@@ -87,6 +89,7 @@ int RunHeadless(const CommandLine& cl, std::ostream& out) {
         first = false;
         bool loaded =
             eng.RunUntil([&] { return eng.scenes().LoadCount() > loadsBefore; }, 15, kFrame);
+        if (loaded && !ApplyVehicleChoice(eng, cl, out)) return 1;
         eng.RunFor(cl.seconds, kFrame);
         auto* refs = game::ReferenceManager::Instance();
         auto* gm = refs ? refs->GameManager.Get() : nullptr;
@@ -98,8 +101,10 @@ int RunHeadless(const CommandLine& cl, std::ostream& out) {
         out << "mode " << mode << " (" << (row ? row->name : "not a mode")
             << "): " << (ok ? "level built" : "FAILED") << " - vehicle "
             << (vehicle ? vehicle->name : "none") << ", level " << (level ? level->name : "none");
-        if (gm && gm->total_Levels > 0) out << " (1 of " << gm->total_Levels << ")";
+        if (gm && gm->total_Levels > 0)
+            out << " (" << gm->currentLevelid << " of " << gm->total_Levels << ")";
         out << "\n";
+        if (!cl.driveTo.empty()) return ok ? RunDrive(eng, cl, out) : 1;
         if (!ok) ++failures;
     }
     eng.Shutdown();

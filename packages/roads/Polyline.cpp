@@ -10,10 +10,6 @@ namespace packages {
 using engine::Vector3;
 
 namespace {
-float FlatDistance(const Vector3& a, const Vector3& b) {
-    float dx = b.x - a.x, dz = b.z - a.z;
-    return std::sqrt(dx * dx + dz * dz);
-}
 Vector3 FlatDirection(const Vector3& a, const Vector3& b) {
     Vector3 d{b.x - a.x, 0, b.z - a.z};
     return d.Normalized();
@@ -133,6 +129,18 @@ std::vector<Vector3> Polyline::Sample(float step) const {
 
 Vector3 Polyline::RightOf(const Vector3& d) {
     return {d.z, 0, -d.x};
+}
+
+float Polyline::FlatDistance(const Vector3& a, const Vector3& b) {
+    float dx = b.x - a.x, dz = b.z - a.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+float Polyline::TurnBetween(const Vector3& from, const Vector3& to) {
+    float t = YawOf(to) - YawOf(from);
+    while (t > 180) t -= 360;
+    while (t <= -180) t += 360;
+    return t;
 }
 
 float Polyline::YawOf(const Vector3& d) {

@@ -45,6 +45,11 @@ public:
 
     // Right-hand normal of a flat direction: (z, -x).
     static engine::Vector3 RightOf(const engine::Vector3& direction);
+    // Distance between two points seen from above (x and z only).
+    static float FlatDistance(const engine::Vector3& a, const engine::Vector3& b);
+    // The change of heading from one flat direction to another, degrees in
+    // (-180, 180], positive turning right (clockwise seen from above).
+    static float TurnBetween(const engine::Vector3& from, const engine::Vector3& to);
     // Heading in degrees about y of a flat direction (0 = +z, 90 = +x).
     static float YawOf(const engine::Vector3& direction);
     static engine::Vector3 DirectionOfYaw(float yawDegrees);

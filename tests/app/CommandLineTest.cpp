@@ -104,4 +104,43 @@ TEST(WindowCommandLineTest, TheHeadlessOptionsStillWork) {
     EXPECT_NE(std::string(CommandLine::Usage()).find("--screenshot"), std::string::npos);
 }
 
+TEST(DrivingCommandLineTest, LevelVehicleAndPlaceAreRead) {
+    CommandLine cl = Parsed({"--headless", "--mode", "4", "--level", "3", "--vehicle", "Coach",
+                             "--drive-to", "ParkingHarbour/bay14", "--ignore-speed-limits"});
+    EXPECT_EQ(cl.modes, (std::vector<int>{4}));
+    EXPECT_EQ(cl.level, 3);
+    EXPECT_EQ(cl.vehicle, "Coach");
+    EXPECT_EQ(cl.driveTo, "ParkingHarbour/bay14");
+    EXPECT_TRUE(cl.ignoreSpeedLimits);
+    CommandLine plain = Parsed({"--headless"});
+    EXPECT_EQ(plain.level, 0);
+    EXPECT_TRUE(plain.vehicle.empty());
+    EXPECT_TRUE(plain.driveTo.empty());
+    EXPECT_FALSE(plain.ignoreSpeedLimits);
+    EXPECT_NE(std::string(CommandLine::Usage()).find("--drive-to PLACE"), std::string::npos);
+}
+
+TEST(DrivingCommandLineTest, DrivingOptionsThatMakeNoSenseAreRefused) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--headless", "--level", "0"}, "--level needs a level number from 1"},
+        {{"--headless", "--level", "two"}, "--level needs a level number from 1"},
+        {{"--headless", "--level"}, "--level needs a value"},
+        {{"--headless", "--vehicle", ""}, "--vehicle needs a value"},
+        {{"--headless", "--drive-to"}, "--drive-to needs a value"},
+        {{"--drive-to", "MarketNorth"}, "go with --headless"},
+        {{"--headless", "--mode", "0", "--mode", "1", "--level", "2"}, "take one --mode"},
+        {{"--headless", "--ignore-speed-limits"}, "goes with --drive-to"},
+    };
+    for (const Case& c : cases) {
+        CommandLine cl;
+        auto error = CommandLine::Parse(c.args, cl);
+        ASSERT_TRUE(error) << c.message;
+        EXPECT_NE(error->find(c.message), std::string::npos) << *error;
+    }
+}
+
 }  // namespace

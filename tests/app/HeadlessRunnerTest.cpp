@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/SaveCommand.h"
 #include "game/state/StaticVariables.h"
@@ -87,6 +90,50 @@ TEST_F(HeadlessRunnerTest, UnusableSaveFolderEndsTheRunBeforeTheGameStarts) {
                              (data_.path() / "not-a-folder" / "prefs.db").string() + ": " +
                              (data_.path() / "not-a-folder").string() +
                              " is a file, not a folder\n");
+}
+
+TEST_F(HeadlessRunnerTest, StartsTheChosenLevelWithTheChosenVehicle) {
+    app::CommandLine cl = Options();
+    cl.modes = {0};
+    cl.level = 2;
+    cl.vehicle = "Coach";
+    std::ostringstream out;
+    EXPECT_EQ(app::RunHeadless(cl, out), 0) << out.str();
+    EXPECT_NE(
+        out.str().find("mode 0 (Career): level built - vehicle Coach, level CareerLevel (2 of 30)"),
+        std::string::npos)
+        << out.str();
+    cl.vehicle = "4";
+    std::ostringstream none;
+    EXPECT_EQ(app::RunHeadless(cl, none), 1);
+    EXPECT_NE(
+        none.str().find("no vehicle '4' in this mode (the list: 1 CityBus, 2 Coach, 3 SchoolBus)"),
+        std::string::npos)
+        << none.str();
+}
+
+TEST_F(HeadlessRunnerTest, DriveToPrintsOneJsonLineAndExitsZeroOnlyWhenItArrived) {
+    app::CommandLine cl = Options();
+    cl.modes = {0};
+    cl.driveTo = "MarketNorth";
+    std::ostringstream out;
+    int code = app::RunHeadless(cl, out);
+    std::string text = out.str();
+    size_t at = text.find("{\"reached\":");
+    ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_EQ(text.find("{\"reached\":", at + 1), std::string::npos) << "one line only";
+    auto report = nlohmann::ordered_json::parse(text.substr(at, text.find('\n', at) - at));
+    std::vector<std::string> keys;
+    for (auto it = report.begin(); it != report.end(); ++it) keys.push_back(it.key());
+    bool reached = report["reached"].get<bool>();
+    std::vector<std::string> expected = {"reached", "seconds", "distance_m", "hits"};
+    if (!reached) expected.push_back("reason");
+    EXPECT_EQ(keys, expected);
+    EXPECT_EQ(code, reached ? 0 : 1);
+    // The stand-in level's start lies on no lane of the city: the reason says so.
+    if (!reached) {
+        EXPECT_NE(report["reason"].get<std::string>().find("no lane within"), std::string::npos);
+    }
 }
 
 }  // namespace
