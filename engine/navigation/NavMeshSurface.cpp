@@ -30,6 +30,12 @@ bool NavMeshSurface::BuildNavMesh() {
 
     NavigationSystem::BuildSource source;
     Gather(*gameObject(), source);
+    for (const Ref<GameObject>& ref : sources) {
+        const GameObject* extra = ref.Get();
+        if (!extra || !extra->activeInHierarchy()) continue;
+        if (extra == gameObject() || extra->transform().IsChildOf(*gameObject())) continue;
+        Gather(*extra, source);
+    }
 
     NavigationSystem::BuildSettings settings;
     settings.agentType = agentType;
@@ -90,6 +96,7 @@ KERBSIDE_COMPONENT(NavMeshSurface, "NavMeshSurface") {
         .Field("tileSize", &NavMeshSurface::tileSize)
         .Field("maxAgents", &NavMeshSurface::maxAgents)
         .Field("buildOnEnable", &NavMeshSurface::buildOnEnable)
+        .Field("sources", &NavMeshSurface::sources)
         .Op("BuildNavMesh", &NavMeshSurface::BuildNavMesh)
         .Op("RemoveData", &NavMeshSurface::RemoveData);
 }

@@ -1,0 +1,326 @@
+#include "packages/roads/CityBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "packages/roads/BuildingLooks.h"
+#include "packages/roads/CityBuildings.h"
+#include "packages/roads/CityEdge.h"
+#include "packages/roads/CityMarkings.h"
+#include "packages/roads/CityOutlines.h"
+#include "packages/roads/CityTessellator.h"
+#include "packages/roads/PlaceModels.h"
+#include "packages/roads/StreetDressing.h"
+
+namespace packages {
+
+using engine::Vector3;
+
+namespace {
+
+struct Bounds {
+    double minX = std::numeric_limits<double>::max(), minZ = minX;
+    double maxX = -std::numeric_limits<double>::max(), maxZ = maxX;
+    void Add(const CityPaths& region) {
+        for (const CityPath& p : region)
+            for (const CityPoint& c : p) {
+                double x = static_cast<double>(c.x) / CityPolygons::kUnitsPerMetre;
+                double z = static_cast<double>(c.z) / CityPolygons::kUnitsPerMetre;
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minZ = std::min(minZ, z);
+                maxZ = std::max(maxZ, z);
+            }
+    }
+    bool Touches(double x0, double z0, double x1, double z1) const {
+        return minX <= x1 && maxX >= x0 && minZ <= z1 && maxZ >= z0;
+    }
+};
+
+// A region split into its pieces with their bounds, so a tile only clips
+// the pieces it touches.
+class Indexed {
+public:
+    explicit Indexed(const CityPaths& region) {
+        for (CityPaths& p : CityPolygons::Pieces(region)) {
+            Bounds b;
+            b.Add(p);
+            pieces_.push_back({std::move(p), b});
+        }
+    }
+    CityPaths Clip(double x0, double z0, double x1, double z1) const {
+        CityPaths near;
+        for (const auto& [piece, b] : pieces_)
+            if (b.Touches(x0, z0, x1, z1)) near.insert(near.end(), piece.begin(), piece.end());
+        if (near.empty()) return {};
+        return CityPolygons::Intersection(near, CityPolygons::Rect(x0, z0, x1, z1));
+    }
+
+private:
+    std::vector<std::pair<CityPaths, Bounds>> pieces_;
+};
+
+uint32_t Mix(uint32_t v) {
+    v ^= v >> 16;
+    v *= 0x7feb352du;
+    v ^= v >> 15;
+    v *= 0x846ca68bu;
+    return v ^ (v >> 16);
+}
+
+CityBox ToWorld(const RoadPose& pose, const CityBox& local) {
+    CityPlacement at{pose.position, pose.yaw};
+    return {at.Apply(local.center), local.size, pose.yaw + local.yaw};
+}
+
+// The ground of a block takes the look of the district of its nearest road.
+const char* GroundFor(const RoadGraph& g, const Vector3& p) {
+    float best = std::numeric_limits<float>::max();
+    const Road* nearest = nullptr;
+    for (const RoadSegment& s : g.segments()) {
+        float d = s.centre.Project(p).distance;
+        if (d < best) {
+            best = d;
+            nearest = &g.roads()[s.road];
+        }
+    }
+    if (!nearest) return "Grass";
+    const std::string& style = g.DistrictOf(*nearest).style;
+    if (style == "offices") return "CityPlaza";
+    if (style == "harbour" || style == "industry") return "CityYard";
+    return "Grass";
+}
+
+void AppendCollider(CityTile& tile, const CityTriangles& t) {
+    int base = static_cast<int>(tile.colliderVertices.size());
+    tile.colliderVertices.insert(tile.colliderVertices.end(), t.vertices.begin(), t.vertices.end());
+    for (int i : t.triangles) tile.colliderTriangles.push_back(base + i);
+}
+
+// The kerb wall along one stretch of the carriageway's outline, facing the road.
+void AddKerbWall(CityTile& tile, CityMeshWriter& mesh, const Vector3& a, const Vector3& b) {
+    const float k = RoadGraph::kKerbHeight;
+    Vector3 d = b - a;
+    // The carriageway lies left of its outlines: that is where the wall faces.
+    Vector3 normal{-d.z, 0, d.x};
+    mesh.AddWall("Kerb", a, b, 0, k, normal);
+    int base = static_cast<int>(tile.colliderVertices.size());
+    tile.colliderVertices.insert(tile.colliderVertices.end(),
+                                 {{a.x, 0, a.z}, {b.x, 0, b.z}, {b.x, k, b.z}, {a.x, k, a.z}});
+    tile.colliderTriangles.insert(tile.colliderTriangles.end(),
+                                  {base, base + 2, base + 1, base, base + 3, base + 2});
+}
+
+}  // namespace
+
+CityGeometry CityBuilder::Build(const RoadGraph& g, const std::vector<PlaceLayout>& places) {
+    CityGeometry out;
+    const float k = RoadGraph::kKerbHeight;
+    const CityOutlines plan = CityOutlines::Build(g, places);
+    out.boundsMin = g.boundsMin();
+    out.boundsMax = g.boundsMax();
+    out.tileSize = kTileSize;
+    out.columns = std::max(1, static_cast<int>(std::ceil((out.boundsMax.x - out.boundsMin.x) / kTileSize)));
+    out.rows = std::max(1, static_cast<int>(std::ceil((out.boundsMax.z - out.boundsMin.z) / kTileSize)));
+    out.carriageway = plan.carriageway;
+    out.carriagewayPieces = CityPolygons::Pieces(plan.carriageway);
+
+    // The ground plan, tile by tile.
+    const std::array<const CityPaths*, kCityRegionCount> regions = {
+        nullptr, &plan.carriageway, &plan.kerbs, &plan.pavements, &plan.islandGrass, &plan.blocks};
+    std::vector<std::unique_ptr<Indexed>> indexed;
+    for (const CityPaths* r : regions) indexed.push_back(r ? std::make_unique<Indexed>(*r) : nullptr);
+    for (int row = 0; row < out.rows; ++row)
+        for (int col = 0; col < out.columns; ++col) {
+            CityTile t;
+            t.column = col;
+            t.row = row;
+            t.min = {out.boundsMin.x + kTileSize * static_cast<float>(col), 0,
+                     out.boundsMin.z + kTileSize * static_cast<float>(row)};
+            t.max = {std::min(out.boundsMax.x, t.min.x + kTileSize), 0,
+                     std::min(out.boundsMax.z, t.min.z + kTileSize)};
+            for (int r = 1; r < kCityRegionCount; ++r)
+                t.regions[static_cast<size_t>(r)] =
+                    indexed[static_cast<size_t>(r)]->Clip(t.min.x, t.min.z, t.max.x, t.max.z);
+            out.tiles.push_back(std::move(t));
+        }
+    auto tileIndex = [&](const Vector3& p) {
+        int c = std::clamp(static_cast<int>((p.x - out.boundsMin.x) / kTileSize), 0, out.columns - 1);
+        int r = std::clamp(static_cast<int>((p.z - out.boundsMin.z) / kTileSize), 0, out.rows - 1);
+        return static_cast<size_t>(r * out.columns + c);
+    };
+
+    struct Writers {
+        CityMeshWriter asphalt{""}, markings{""}, kerbs{""}, pavements{""}, blocks{""},
+            buildings{""}, dressing{""};
+    };
+    std::vector<Writers> w(out.tiles.size());
+    for (size_t i = 0; i < out.tiles.size(); ++i) {
+        CityTile& t = out.tiles[i];
+        std::string id = std::to_string(t.column) + "_" + std::to_string(t.row);
+        w[i].asphalt = CityMeshWriter("City/Asphalt_" + id);
+        w[i].markings = CityMeshWriter("City/Markings_" + id);
+        w[i].kerbs = CityMeshWriter("City/Kerbs_" + id);
+        w[i].pavements = CityMeshWriter("City/Pavements_" + id);
+        w[i].blocks = CityMeshWriter("City/Blocks_" + id);
+        w[i].buildings = CityMeshWriter("City/Buildings_" + id);
+        w[i].dressing = CityMeshWriter("City/Dressing_" + id);
+
+        w[i].asphalt.AddTriangles("Asphalt",
+                                  CityTessellator::Fill(t.regions[size_t(CityRegion::Carriageway)], 0));
+        CityTriangles stones = CityTessellator::Fill(t.regions[size_t(CityRegion::Kerb)], k);
+        w[i].kerbs.AddTriangles("KerbLight", stones);
+        AppendCollider(t, stones);
+        CityTriangles walk = CityTessellator::Fill(t.regions[size_t(CityRegion::Pavement)], k);
+        w[i].pavements.AddTriangles("Sidewalk", walk);
+        AppendCollider(t, walk);
+        CityTriangles island = CityTessellator::Fill(t.regions[size_t(CityRegion::Island)], k);
+        w[i].blocks.AddTriangles("Grass", island);
+        AppendCollider(t, island);
+        for (const CityPaths& piece : CityPolygons::Pieces(t.regions[size_t(CityRegion::Block)])) {
+            CityTriangles ground = CityTessellator::Fill(piece, k);
+            if (ground.triangles.empty()) continue;
+            const auto& v = ground.vertices;
+            const auto& tr = ground.triangles;
+            Vector3 inside = (v[static_cast<size_t>(tr[0])] + v[static_cast<size_t>(tr[1])] +
+                              v[static_cast<size_t>(tr[2])]) / 3.0f;
+            w[i].blocks.AddTriangles(GroundFor(g, inside), ground);
+            AppendCollider(t, ground);
+        }
+    }
+
+    // Kerb walls along every outline of the carriageway, cut where they
+    // cross from one tile to the next.
+    for (const CityPath& path : plan.carriageway)
+        for (size_t i = 0; i < path.size(); ++i) {
+            Vector3 a = CityPolygons::ToVector(path[i]);
+            Vector3 b = CityPolygons::ToVector(path[(i + 1) % path.size()]);
+            std::vector<float> cuts = {0, 1};
+            for (int axis = 0; axis < 2; ++axis) {
+                float pa = axis == 0 ? a.x : a.z, pb = axis == 0 ? b.x : b.z;
+                float origin = axis == 0 ? out.boundsMin.x : out.boundsMin.z;
+                if (pa == pb) continue;
+                float lo = std::min(pa, pb), hi = std::max(pa, pb);
+                for (float line = origin + kTileSize * std::ceil((lo - origin) / kTileSize); line < hi;
+                     line += kTileSize)
+                    cuts.push_back((line - pa) / (pb - pa));
+            }
+            std::sort(cuts.begin(), cuts.end());
+            for (size_t c = 0; c + 1 < cuts.size(); ++c) {
+                if (cuts[c + 1] - cuts[c] < 1e-6f) continue;
+                Vector3 p0 = Vector3::Lerp(a, b, cuts[c]), p1 = Vector3::Lerp(a, b, cuts[c + 1]);
+                size_t ti = tileIndex((p0 + p1) * 0.5f);
+                AddKerbWall(out.tiles[ti], w[ti].kerbs, p0, p1);
+                out.kerbLines.push_back({p0, p1});
+            }
+        }
+
+    // Paint.
+    CityPaint paint = CityMarkings::Build(g, places, [&](const Vector3& p) {
+        return out.RegionAt(p) == CityRegion::Carriageway;
+    });
+    auto quadCentre = [](const std::array<Vector3, 4>& q) { return (q[0] + q[1] + q[2] + q[3]) * 0.25f; };
+    for (const auto& q : paint.white)
+        w[tileIndex(quadCentre(q))].markings.AddQuad("RoadMarking", q[0], q[1], q[2], q[3], Vector3::Up());
+    for (const auto& q : paint.yellow)
+        w[tileIndex(quadCentre(q))].markings.AddQuad("StopBay", q[0], q[1], q[2], q[3], Vector3::Up());
+    out.crossings = paint.crossings;
+
+    // The places' furniture, and where it stands in the world.
+    out.furniture = PlaceModels::Build(places);
+    std::vector<CityBox> furnitureBoxes, raisedFurniture;
+    for (auto& list : out.furniture)
+        for (CityFurniture& f : list) {
+            CityRegion at = out.RegionAt(f.pose.position);
+            f.onPavement = at == CityRegion::Pavement || at == CityRegion::Kerb;
+            for (const CityBox& c : f.colliders) {
+                furnitureBoxes.push_back(ToWorld(f.pose, c));
+                if (f.pose.position.y > k * 0.5f) raisedFurniture.push_back(furnitureBoxes.back());
+            }
+        }
+
+    out.buildings = CityBuildings::Place(g, plan.blocks, furnitureBoxes);
+    for (size_t i = 0; i < out.buildings.size(); ++i) {
+        const CityBuilding& b = out.buildings[i];
+        size_t ti = tileIndex(b.box.center);
+        BuildingLooks::Add(w[ti].buildings, b, Mix(static_cast<uint32_t>(i) + 1));
+        out.tiles[ti].buildingBoxes.push_back(b.box);
+    }
+
+    StreetDressing::Context cx;
+    cx.graph = &g;
+    cx.places = &places;
+    cx.crossings = &out.crossings;
+    cx.keepClear = &furnitureBoxes;
+    cx.regionAt = [&](const Vector3& p) { return out.RegionAt(p); };
+    out.props = StreetDressing::Place(cx);
+    std::vector<CityBox> propBoxes;
+    for (size_t i = 0; i < out.props.size(); ++i) {
+        const CityProp& p = out.props[i];
+        size_t ti = tileIndex(p.position);
+        StreetDressing::AddLook(w[ti].dressing, p, Mix(static_cast<uint32_t>(i) * 7 + 3));
+        propBoxes.push_back(StreetDressing::Collider(p));
+        out.tiles[ti].propBoxes.push_back(propBoxes.back());
+    }
+
+    // Walkways: the footway round each block, then the crossings.
+    std::vector<CityPaths> footways = CityPolygons::Pieces(plan.walkable);
+    std::vector<std::pair<Bounds, size_t>> order;
+    for (size_t i = 0; i < footways.size(); ++i) {
+        Bounds b;
+        b.Add(footways[i]);
+        order.push_back({b, i});
+    }
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+        double az = std::round((a.first.minZ + a.first.maxZ) * 0.5), bz = std::round((b.first.minZ + b.first.maxZ) * 0.5);
+        if (az != bz) return az < bz;
+        return (a.first.minX + a.first.maxX) < (b.first.minX + b.first.maxX);
+    });
+    std::vector<CityBox> obstacles = propBoxes;
+    obstacles.insert(obstacles.end(), raisedFurniture.begin(), raisedFurniture.end());
+    for (const auto& [b, i] : order) {
+        CityWalkway wk;
+        wk.name = "Block" + std::to_string(out.walkways.size() + 1);
+        wk.ground = CityTessellator::Fill(footways[i], k);
+        wk.min = {static_cast<float>(b.minX), k, static_cast<float>(b.minZ)};
+        wk.max = {static_cast<float>(b.maxX), k, static_cast<float>(b.maxZ)};
+        for (const CityBox& o : obstacles)
+            if (o.center.x >= b.minX && o.center.x <= b.maxX && o.center.z >= b.minZ &&
+                o.center.z <= b.maxZ && CityPolygons::Contains(footways[i], o.center))
+                wk.obstacles.push_back(o);
+        out.walkways.push_back(std::move(wk));
+    }
+    for (size_t i = 0; i < out.crossings.size(); ++i) {
+        const CityCrossing& c = out.crossings[i];
+        CityWalkway wk;
+        wk.name = "Crossing" + std::to_string(i + 1);
+        wk.isCrossing = true;
+        // A thin slab whose top is the road, reaching just under the kerbs.
+        wk.box = {{c.center.x, -0.05f, c.center.z}, {c.across + 0.3f, 0.1f, c.along}, c.yaw};
+        auto corners = wk.box.Footprint();
+        wk.min = wk.max = corners[0];
+        for (const Vector3& v : corners) {
+            wk.min = {std::min(wk.min.x, v.x), 0, std::min(wk.min.z, v.z)};
+            wk.max = {std::max(wk.max.x, v.x), 0, std::max(wk.max.z, v.z)};
+        }
+        out.walkways.push_back(std::move(wk));
+    }
+
+    CityEdge::Build(g, out);
+
+    for (size_t i = 0; i < out.tiles.size(); ++i) {
+        CityTile& t = out.tiles[i];
+        t.asphalt = w[i].asphalt.Finish();
+        t.markings = w[i].markings.Finish();
+        t.kerbs = w[i].kerbs.Finish();
+        t.pavements = w[i].pavements.Finish();
+        t.blocks = w[i].blocks.Finish();
+        t.buildings = w[i].buildings.Finish();
+        t.dressing = w[i].dressing.Finish();
+    }
+    return out;
+}
+
+}  // namespace packages
