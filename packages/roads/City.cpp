@@ -133,14 +133,15 @@ struct Turned {
 std::map<int, std::vector<Turned>> ByTurn(const std::vector<CityBox>& boxes) {
     std::map<int, std::vector<Turned>> groups;
     for (const CityBox& b : boxes) {
+        // Tenths of a degree in [0, 180): a box turned half round is the same box.
         float yaw = std::fmod(b.yaw, 180.0f);
         if (yaw < 0) yaw += 180;
+        int key = static_cast<int>(std::lround(yaw * 10)) % 1800;
         Vector3 size = b.size;
-        if (yaw >= 90) {
-            yaw -= 90;
+        if (key >= 900) {  // a quarter turn more is the same box with its sides swapped
+            key -= 900;
             size = {size.z, size.y, size.x};
         }
-        int key = static_cast<int>(std::lround(yaw * 10)) % 900;
         float exact = static_cast<float>(key) / 10.0f;
         // The box's centre seen from the turned frame.
         CityPlacement back{{}, -exact};

@@ -75,22 +75,40 @@ CityBox ToWorld(const RoadPose& pose, const CityBox& local) {
     return {at.Apply(local.center), local.size, pose.yaw + local.yaw};
 }
 
-// The ground of a block takes the look of the district of its nearest road.
-const char* GroundFor(const RoadGraph& g, const Vector3& p) {
-    float best = std::numeric_limits<float>::max();
-    const Road* nearest = nullptr;
-    for (const RoadSegment& s : g.segments()) {
-        float d = s.centre.Project(p).distance;
-        if (d < best) {
-            best = d;
-            nearest = &g.roads()[s.road];
+// The ground of a block takes the look of the districts along its streets:
+// plazas among offices, yards among sheds and factories, grass elsewhere.
+enum class Ground { Grass = 0, Plaza = 1, Yard = 2 };
+constexpr const char* kGroundMaterials[] = {"Grass", "CityPlaza", "CityYard"};
+
+Ground GroundOf(const RoadGraph& g, const CityPaths& block) {
+    float counts[3] = {0, 0, 0};
+    for (const CityPath& path : block)
+        for (size_t i = 0; i < path.size(); ++i) {
+            Vector3 a = CityPolygons::ToVector(path[i]);
+            Vector3 b = CityPolygons::ToVector(path[(i + 1) % path.size()]);
+            float length = std::hypot(b.x - a.x, b.z - a.z);
+            Vector3 mid = (a + b) * 0.5f;
+            float best = std::numeric_limits<float>::max();
+            const Road* nearest = nullptr;
+            for (const RoadSegment& s : g.segments()) {
+                float d = s.centre.Project(mid).distance;
+                if (d < best) {
+                    best = d;
+                    nearest = &g.roads()[s.road];
+                }
+            }
+            if (!nearest || best > nearest->width() * 0.5f + nearest->pavement + 3) continue;
+            const std::string& style = g.DistrictOf(*nearest).style;
+            Ground kind = style == "offices"                          ? Ground::Plaza
+                          : style == "harbour" || style == "industry" ? Ground::Yard
+                                                                      : Ground::Grass;
+            counts[static_cast<int>(kind)] += length;
         }
-    }
-    if (!nearest) return "Grass";
-    const std::string& style = g.DistrictOf(*nearest).style;
-    if (style == "offices") return "CityPlaza";
-    if (style == "harbour" || style == "industry") return "CityYard";
-    return "Grass";
+    float total = counts[0] + counts[1] + counts[2];
+    if (total <= 0) return Ground::Grass;
+    if (counts[1] >= 0.4f * total) return Ground::Plaza;
+    if (counts[2] >= 0.5f * total) return Ground::Yard;
+    return Ground::Grass;
 }
 
 void AppendCollider(CityTile& tile, const CityTriangles& t) {
@@ -132,6 +150,13 @@ CityGeometry CityBuilder::Build(const RoadGraph& g, const std::vector<PlaceLayou
         nullptr, &plan.carriageway, &plan.kerbs, &plan.pavements, &plan.islandGrass, &plan.blocks};
     std::vector<std::unique_ptr<Indexed>> indexed;
     for (const CityPaths* r : regions) indexed.push_back(r ? std::make_unique<Indexed>(*r) : nullptr);
+    std::array<CityPaths, 3> grounds;
+    for (const CityPaths& piece : CityPolygons::Pieces(plan.blocks)) {
+        CityPaths& to = grounds[static_cast<size_t>(GroundOf(g, piece))];
+        to.insert(to.end(), piece.begin(), piece.end());
+    }
+    std::vector<std::unique_ptr<Indexed>> groundIndex;
+    for (const CityPaths& r : grounds) groundIndex.push_back(std::make_unique<Indexed>(r));
     for (int row = 0; row < out.rows; ++row)
         for (int col = 0; col < out.columns; ++col) {
             CityTile t;
@@ -174,19 +199,15 @@ CityGeometry CityBuilder::Build(const RoadGraph& g, const std::vector<PlaceLayou
         w[i].kerbs.AddTriangles("KerbLight", stones);
         AppendCollider(t, stones);
         CityTriangles walk = CityTessellator::Fill(t.regions[size_t(CityRegion::Pavement)], k);
-        w[i].pavements.AddTriangles("Sidewalk", walk);
+        w[i].pavements.AddTriangles("CityPavement", walk);
         AppendCollider(t, walk);
         CityTriangles island = CityTessellator::Fill(t.regions[size_t(CityRegion::Island)], k);
         w[i].blocks.AddTriangles("Grass", island);
         AppendCollider(t, island);
-        for (const CityPaths& piece : CityPolygons::Pieces(t.regions[size_t(CityRegion::Block)])) {
-            CityTriangles ground = CityTessellator::Fill(piece, k);
-            if (ground.triangles.empty()) continue;
-            const auto& v = ground.vertices;
-            const auto& tr = ground.triangles;
-            Vector3 inside = (v[static_cast<size_t>(tr[0])] + v[static_cast<size_t>(tr[1])] +
-                              v[static_cast<size_t>(tr[2])]) / 3.0f;
-            w[i].blocks.AddTriangles(GroundFor(g, inside), ground);
+        for (size_t gi = 0; gi < groundIndex.size(); ++gi) {
+            CityTriangles ground = CityTessellator::Fill(
+                groundIndex[gi]->Clip(t.min.x, t.min.z, t.max.x, t.max.z), k);
+            w[i].blocks.AddTriangles(kGroundMaterials[gi], ground);
             AppendCollider(t, ground);
         }
     }

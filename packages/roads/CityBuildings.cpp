@@ -23,7 +23,7 @@ Spacing SpacingOf(const std::string& style) {
     if (style == "harbour") return {5, 12, 3, 5};
     if (style == "suburb") return {3, 6, 3.5f, 6};
     if (style == "industry") return {6, 14, 4, 7};
-    return {0, 0.4f, 0.6f, 1.2f};  // town: terraced rows
+    return {0, 0.4f, 0.05f, 0.3f};  // town: terraced rows on the pavement
 }
 
 uint32_t Seed(size_t a, size_t b, size_t c) {

@@ -90,7 +90,7 @@ void CityEdge::Build(const RoadGraph& g, CityGeometry& out) {
     auto height = [&](float x, float z) {
         float dx = std::max({lo.x - x, x - hi.x, 0.0f}), dz = std::max(z - hi.z, 0.0f);
         float dist = std::hypot(dx, dz);
-        float rise = Smooth(30, 650, dist) * Smooth(0, 320, z - lo.z);
+        float rise = Smooth(15, 320, dist) * Smooth(0, 320, z - lo.z);
         float hill = 18 + 42 * Noise(x, z, 260) + 14 * Noise(x + 500, z - 300, 90);
         return k + rise * hill;
     };

@@ -34,6 +34,19 @@ CityPaths RoadsRegion(const RoadGraph& g, const Extra& extra) {
             mostExtra = std::max(mostExtra, extra(road));
         }
         float radius = std::max(0.5f, corner - mostExtra);
+        if (j.IsRoundabout()) {
+            // Where an arm meets the ring the rounding reaches out along the
+            // arm; keep it inside the junction's clearance, where the lanes
+            // end, so beyond it the kerbs run straight.
+            const float ring = j.roundaboutRadius + mostExtra;
+            for (int si : j.segments) {
+                const Road& road = g.roads()[g.segments()[si].road];
+                float half = road.width() * 0.5f + extra(road);
+                float reachOut = g.JunctionClearance(junction, si) - 0.5f;
+                float fit = (reachOut * reachOut - ring * ring + half * half) / (2 * (ring - half));
+                radius = std::max(0.5f, std::min(radius, fit));
+            }
+        }
         // Far enough out along every arm to hold the rounded corners whole.
         float reach = (j.IsRoundabout() ? j.roundaboutRadius + mostExtra : 0) + widest + radius +
                       corner + 6;

@@ -69,7 +69,7 @@ std::vector<CityProp> StreetDressing::Place(const Context& cx) {
             {"tree", district.treeSpacing, road.pavement * 0.5f, 0.5f},
             {"hydrant", 115.0f, 0.45f, 0.3f},
             {"bench", stroll ? 70.0f : 0.0f, road.pavement - 0.5f, 0.6f},
-            {"bin", stroll ? 70.0f : 0.0f, road.pavement - 0.4f, 0.62f},
+            {"bin", stroll ? 70.0f : 0.0f, road.pavement - 0.4f, 0.65f},
         };
         for (float side : {1.0f, -1.0f}) {
             const RoadSide placeSide = side > 0 ? RoadSide::Right : RoadSide::Left;

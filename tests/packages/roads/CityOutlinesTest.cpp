@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/CityFixture.h"
+
 namespace {
 
 using engine::Vector3;
@@ -10,21 +12,6 @@ using packages::CityPaths;
 using packages::CityPolygons;
 using packages::PlaceLayout;
 using packages::RoadGraph;
-
-// A cross, a bend, a T and a roundabout, with a car park beside one road.
-const char* kTown = R"({
-  "bounds": [[-200, -200], [200, 200]],
-  "districts": {"town": {}},
-  "defaults": {"cornerRadius": 10},
-  "junctions": {"W": [-150, 0], "X": [0, 0], "E": [150, 0], "S": [0, -150],
-                "N": {"at": [0, 150], "roundabout": 24, "island": 12}, "NE": [150, 150]},
-  "roads": [
-    {"name": "Main", "lanes": [2, 2], "path": ["W", "X", "E"]},
-    {"name": "Cross", "path": ["S", "X", "N"]},
-    {"name": "Top", "path": ["N", "NE", "E"], "cornerRadius": 6}
-  ],
-  "places": [{"name": "Lot", "kind": "carpark", "road": "Main", "at": 75, "side": "left", "count": 6}]
-})";
 
 struct Plan {
     RoadGraph graph;
@@ -40,7 +27,7 @@ Plan Make(const std::string& text) {
 }
 
 TEST(CityOutlinesTest, RegionsTileTheBoundsWithoutOverlapping) {
-    Plan p = Make(kTown);
+    Plan p = Make(testing_support::SmallTownJson());
     const CityOutlines& o = p.outlines;
     std::vector<const CityPaths*> parts = {&o.carriageway, &o.kerbs, &o.pavements, &o.islandGrass,
                                            &o.blocks};
@@ -52,11 +39,11 @@ TEST(CityOutlinesTest, RegionsTileTheBoundsWithoutOverlapping) {
             EXPECT_LT(CityPolygons::Area(CityPolygons::Intersection(*parts[i], *parts[k])), 0.01)
                 << "regions " << i << " and " << k << " overlap";
     }
-    EXPECT_NEAR(sum, 400.0 * 400.0, 1.0);
+    EXPECT_NEAR(sum, 600.0 * 600.0, 1.0);
 }
 
 TEST(CityOutlinesTest, JunctionCornersAreRoundedWithTheirOwnRadius) {
-    Plan p = Make(kTown);
+    Plan p = Make(testing_support::SmallTownJson());
     const CityOutlines& o = p.outlines;
     // Cross X: Main is 14 m wide, Cross 7 m. Just inside the corner the
     // rounding fills the angle; near the corner circle's centre it does not.
@@ -71,16 +58,16 @@ TEST(CityOutlinesTest, JunctionCornersAreRoundedWithTheirOwnRadius) {
     EXPECT_TRUE(CityPolygons::Contains(o.blocks, centre - diagonal * (r - 4.5f)));
     // NE is a bend of Top with its own 6 m radius: the inside corner is
     // rounded, the outside follows the road's edge round the disc.
-    Vector3 ne{150, 0, 150};
+    Vector3 ne{200, 0, 200};
     EXPECT_TRUE(CityPolygons::Contains(o.carriageway, ne + Vector3{-4.0f, 0, -4.0f}));
     EXPECT_FALSE(CityPolygons::Contains(o.carriageway, ne + Vector3{-3.5f - 5.5f, 0, -3.5f - 5.5f}));
     EXPECT_FALSE(CityPolygons::Contains(o.carriageway, ne + Vector3{3.3f, 0, 3.3f}));
 }
 
 TEST(CityOutlinesTest, RoundaboutsAreARingRoundARaisedIsland) {
-    Plan p = Make(kTown);
+    Plan p = Make(testing_support::SmallTownJson());
     const CityOutlines& o = p.outlines;
-    Vector3 n{0, 0, 150};
+    Vector3 n{0, 0, 200};
     EXPECT_TRUE(CityPolygons::Contains(o.islandGrass, n));
     EXPECT_TRUE(CityPolygons::Contains(o.kerbs, n + Vector3{11.9f, 0, 0}));
     EXPECT_TRUE(CityPolygons::Contains(o.carriageway, n + Vector3{18, 0, 0}));
@@ -90,9 +77,9 @@ TEST(CityOutlinesTest, RoundaboutsAreARingRoundARaisedIsland) {
 }
 
 TEST(CityOutlinesTest, LotsCutThroughThePavementToTheRoad) {
-    Plan p = Make(kTown);
+    Plan p = Make(testing_support::SmallTownJson());
     const CityOutlines& o = p.outlines;
-    const PlaceLayout& lot = p.places[0];
+    const PlaceLayout& lot = p.places[static_cast<size_t>(p.graph.FindPlace("Lot"))];
     ASSERT_GE(lot.asphalt.size(), 2u);
     // The middle of each outline is asphalt, joined to the road.
     for (const auto& outline : lot.asphalt) {
