@@ -102,15 +102,20 @@ std::vector<CityBuilding> CityBuildings::Place(const RoadGraph& g, const CityPat
                 Vector3 along = (b - a) / length;
                 // The block lies left of its outlines.
                 Vector3 inward{-along.z, 0, along.x};
-                auto [roadIndex, dist] = NearestRoad(g, (a + b) * 0.5f);
-                if (roadIndex < 0) continue;
-                const Road& road = g.roads()[roadIndex];
-                if (dist > road.width() * 0.5f + road.pavement + 2.5f) continue;  // not a street
-                const RoadDistrict& district = g.DistrictOf(road);
-                const Spacing spacing = SpacingOf(district.style);
                 engine::Random rng(Seed(pi, ci, i));
                 float u = rng.Range(0.0f, 2.0f);
-                while (u + district.minFrontage <= length) {
+                while (u + 4 <= length) {
+                    // The street this stretch of the edge faces: one long edge
+                    // can run past the ends of several roads.
+                    auto [roadIndex, dist] = NearestRoad(g, a + along * (u + 2));
+                    const Road& road = g.roads()[roadIndex];
+                    if (dist > road.width() * 0.5f + road.pavement + 2.5f) {  // not a street
+                        u += 2.0f;
+                        continue;
+                    }
+                    const RoadDistrict& district = g.DistrictOf(road);
+                    const Spacing spacing = SpacingOf(district.style);
+                    if (u + district.minFrontage > length) break;
                     float front = std::min(rng.Range(district.minFrontage, district.maxFrontage),
                                            length - u);
                     float depth = rng.Range(district.minDepth, district.maxDepth);

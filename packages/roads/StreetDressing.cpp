@@ -150,7 +150,8 @@ std::vector<CityProp> StreetDressing::Place(const Context& cx) {
 
 CityBox StreetDressing::Collider(const CityProp& p) {
     Vector3 size{0.25f, 6.0f, 0.25f};
-    if (p.kind == "tree") size = {0.4f, 3.0f, 0.4f};
+    // A tree stops a bus at its trunk, up through its crown.
+    if (p.kind == "tree") size = {0.4f, 5.5f, 0.4f};
     if (p.kind == "hydrant") size = {0.35f, 0.75f, 0.35f};
     if (p.kind == "bench") size = {1.8f, 0.9f, 0.6f};
     if (p.kind == "bin") size = {0.55f, 1.0f, 0.55f};

@@ -76,6 +76,31 @@ TEST(CityOutlinesTest, RoundaboutsAreARingRoundARaisedIsland) {
     EXPECT_TRUE(CityPolygons::Contains(o.blocks, n + Vector3{-30, 0, 10}));
 }
 
+TEST(CityOutlinesTest, CornersRoundOffInsideEachJunctionsClearance) {
+    Plan p = Make(testing_support::SmallTownJson());
+    const RoadGraph& g = p.graph;
+    // Beyond the clearance of every arm the kerbs run straight: just outside
+    // the road's edges it is kerb stone, not asphalt (roundabouts too).
+    for (size_t ji = 0; ji < g.junctions().size(); ++ji)
+        for (int si : g.junctions()[ji].segments) {
+            const auto& seg = g.segments()[si];
+            const auto& road = g.roads()[seg.road];
+            float len = seg.centre.length();
+            float clear = g.JunctionClearance(static_cast<int>(ji), si);
+            if (g.junctions()[ji].segments.size() == 2 &&
+                g.segments()[g.junctions()[ji].segments[0]].road ==
+                    g.segments()[g.junctions()[ji].segments[1]].road)
+                continue;  // a bend: no corners to round
+            for (float d = clear; d < clear + 20; d += 1) {
+                float at = seg.from == static_cast<int>(ji) ? d : len - d;
+                for (float side : {-1.0f, 1.0f})
+                    EXPECT_TRUE(CityPolygons::Contains(
+                        p.outlines.kerbs, seg.centre.OffsetPointAt(at, side * (road.width() * 0.5f + 0.12f))))
+                        << g.junctions()[ji].name << " towards " << road.name << " at " << d << " m";
+            }
+        }
+}
+
 TEST(CityOutlinesTest, LotsCutThroughThePavementToTheRoad) {
     Plan p = Make(testing_support::SmallTownJson());
     const CityOutlines& o = p.outlines;
