@@ -21,9 +21,9 @@ constexpr std::array<Color, 8> kTownWalls = {
 constexpr std::array<Color, 6> kHouseWalls = {
     Color{0.97f, 0.95f, 0.90f}, Color{0.93f, 0.86f, 0.70f}, Color{0.80f, 0.88f, 0.92f},
     Color{0.93f, 0.80f, 0.74f}, Color{0.84f, 0.89f, 0.78f}, Color{0.98f, 0.93f, 0.78f}};
-constexpr std::array<Color, 4> kRoofTiles = {
-    Color{0.70f, 0.33f, 0.25f}, Color{0.48f, 0.30f, 0.24f}, Color{0.40f, 0.42f, 0.46f},
-    Color{0.78f, 0.45f, 0.30f}};
+constexpr std::array<Color, 4> kRoofTiles = {Color{0.70f, 0.33f, 0.25f}, Color{0.48f, 0.30f, 0.24f},
+                                             Color{0.40f, 0.42f, 0.46f},
+                                             Color{0.78f, 0.45f, 0.30f}};
 constexpr std::array<Color, 5> kSheds = {Color{0.42f, 0.56f, 0.70f}, Color{0.70f, 0.72f, 0.72f},
                                          Color{0.68f, 0.40f, 0.30f}, Color{0.45f, 0.60f, 0.48f},
                                          Color{0.85f, 0.82f, 0.74f}};
@@ -54,8 +54,8 @@ void Town(CityMeshWriter& out, const CityPlacement& at, const Vector3& s, uint32
     if (s.x > 6) {
         out.AddBox("Shopfront", Local(at, 0, 0, s.z * 0.5f), {s.x - 1.2f, 3.1f, 0.2f});
         if ((v >> 3) % 3 != 0)
-            out.AddBox("CityAwning", Local(at, 0, 3.3f, s.z * 0.5f + 0.7f), {s.x - 1.6f, 0.12f, 1.3f},
-                       Pick(kAwnings, v >> 5));
+            out.AddBox("CityAwning", Local(at, 0, 3.3f, s.z * 0.5f + 0.7f),
+                       {s.x - 1.6f, 0.12f, 1.3f}, Pick(kAwnings, v >> 5));
     }
 }
 
@@ -105,7 +105,8 @@ void Suburb(CityMeshWriter& out, const CityPlacement& at, const Vector3& s, uint
     out.AddBox("CityDoor", Local(at, s.x * 0.22f, 0, s.z * 0.5f), {1.0f, 2.1f, 0.14f},
                Color{0.55f, 0.35f, 0.25f});
     if ((v >> 6) % 2 == 0)
-        out.AddBox("CityBrick", Local(at, -s.x * 0.25f, walls + rise * 0.3f, across ? 0 : s.z * 0.15f),
+        out.AddBox("CityBrick",
+                   Local(at, -s.x * 0.25f, walls + rise * 0.3f, across ? 0 : s.z * 0.15f),
                    {0.6f, rise * 0.9f, 0.6f});
 }
 
@@ -120,8 +121,8 @@ void Industry(CityMeshWriter& out, const CityPlacement& at, const Vector3& s, ui
     }
     if ((v >> 4) % 2 == 0) {
         float h = s.y * 1.4f;
-        static const engine::MeshRef chimney = engine::ProceduralMesh::Build(
-            {engine::MeshShape::Cylinder, {1, 1, 1}, 1.0f, 10});
+        static const engine::MeshRef chimney =
+            engine::ProceduralMesh::Build({engine::MeshShape::Cylinder, {1, 1, 1}, 1.0f, 10});
         CityPlacement c = Local(at, s.x * 0.3f, 0, -s.z * 0.25f);
         c.scale = {0.9f, h, 0.9f};
         out.AddMesh("CityBrick", *chimney, 0, c);

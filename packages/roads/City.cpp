@@ -246,7 +246,8 @@ void City::Awake() {
         engine::Engine::Current().config().assetRoot / (graphName + ".json");
     std::string text;
     if (!ReadAll(file, text)) {
-        engine::Log::Error(where + ": " + file.string() + ": cannot be read (missing or not accessible)");
+        engine::Log::Error(where + ": " + file.string() +
+                           ": cannot be read (missing or not accessible)");
         return;
     }
     data_ = FromCache(file.string(), text);
@@ -288,7 +289,8 @@ void City::MakeChildren() {
         if (!t.asphalt.empty()) Draw(Child(roads, name, "Road"), t.asphalt, materials, false);
         if (!t.markings.empty()) Draw(Child(markings, name, "Road"), t.markings, materials, false);
         if (!t.kerbs.empty()) Draw(Child(kerbs, name, "Road"), t.kerbs, materials, false);
-        if (!t.pavements.empty()) Draw(Child(pavements, name, "Road"), t.pavements, materials, false);
+        if (!t.pavements.empty())
+            Draw(Child(pavements, name, "Road"), t.pavements, materials, false);
         if (!t.blocks.empty() || !t.colliderTriangles.empty()) {
             // The raised ground of the tile, kerb walls included, is one static mesh.
             GameObject* b = Child(blocks, name, "Road");
@@ -302,10 +304,11 @@ void City::MakeChildren() {
             if (!t.buildings.empty()) Draw(b, t.buildings, materials, true);
             AddBoxColliders(b, t.buildingBoxes);
         }
-        if (!t.dressing.empty() || !t.propBoxes.empty()) {
+        if (!t.dressing.empty() || !t.propTriangles.empty()) {
             GameObject* d = Child(dressing, name);
             if (!t.dressing.empty()) Draw(d, t.dressing, materials, true);
-            AddBoxColliders(d, t.propBoxes);
+            if (!t.propTriangles.empty())
+                d->AddComponent<engine::MeshCollider>()->SetMesh(t.propVertices, t.propTriangles);
         }
     }
 

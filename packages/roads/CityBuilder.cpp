@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <memory>
 
+#include "engine/core/Random.h"
 #include "packages/roads/BuildingLooks.h"
 #include "packages/roads/CityBuildings.h"
 #include "packages/roads/CityEdge.h"
@@ -111,6 +113,70 @@ Ground GroundOf(const RoadGraph& g, const CityPaths& block) {
     return Ground::Grass;
 }
 
+// Trees in the grass left in the middle of blocks (parks, back gardens),
+// on a loose grid, clear of buildings and furniture.
+std::vector<CityProp> ParkTrees(const CityPaths& grass, const std::vector<CityBuilding>& buildings,
+                                const std::vector<CityBox>& furniture) {
+    constexpr float kCell = 40.0f, kStep = 18.0f;
+    constexpr int kMostPerBlock = 60;
+    std::map<std::pair<int, int>, std::vector<const CityBox*>> near;
+    auto cellOf = [&](float v) { return static_cast<int>(std::floor(v / kCell)); };
+    auto file = [&](const CityBox& b) {
+        float r = std::hypot(b.size.x, b.size.z) * 0.5f + 4;
+        for (int cx = cellOf(b.center.x - r); cx <= cellOf(b.center.x + r); ++cx)
+            for (int cz = cellOf(b.center.z - r); cz <= cellOf(b.center.z + r); ++cz)
+                near[{cx, cz}].push_back(&b);
+    };
+    for (const CityBuilding& b : buildings) file(b.box);
+    for (const CityBox& f : furniture) file(f);
+    std::vector<CityProp> out;
+    std::vector<CityPaths> pieces = CityPolygons::Pieces(grass);
+    for (size_t pi = 0; pi < pieces.size(); ++pi) {
+        CityPaths inner = CityPolygons::Offset(pieces[pi], -4);
+        if (inner.empty()) continue;
+        Bounds b;
+        b.Add(inner);
+        engine::Random rng(Mix(static_cast<uint32_t>(pi) + 77));
+        int planted = 0;
+        for (double z = b.minZ + kStep * 0.5; z < b.maxZ && planted < kMostPerBlock; z += kStep)
+            for (double x = b.minX + kStep * 0.5; x < b.maxX && planted < kMostPerBlock;
+                 x += kStep) {
+                Vector3 p{static_cast<float>(x) + rng.Range(-6.0f, 6.0f), RoadGraph::kKerbHeight,
+                          static_cast<float>(z) + rng.Range(-6.0f, 6.0f)};
+                if (rng.Range(0, 3) == 0 || !CityPolygons::Contains(inner, p)) continue;
+                CityProp tree;
+                tree.kind = "tree";
+                tree.position = p;
+                tree.radius = 0.7f;
+                CityBox box = StreetDressing::Collider(tree);
+                bool clear = true;
+                auto it = near.find({cellOf(p.x), cellOf(p.z)});
+                if (it != near.end())
+                    for (const CityBox* other : it->second)
+                        if (CityBuildings::Overlap(box, *other, 3.0f)) clear = false;
+                if (!clear) continue;
+                out.push_back(tree);
+                ++planted;
+            }
+    }
+    return out;
+}
+
+// A closed box as twelve triangles facing out.
+void AppendBox(std::vector<Vector3>& vertices, std::vector<int>& triangles, const CityBox& box) {
+    static constexpr int kFaces[12][3] = {{2, 6, 7}, {2, 7, 3}, {0, 1, 5}, {0, 5, 4},
+                                          {1, 3, 7}, {1, 7, 5}, {0, 4, 6}, {0, 6, 2},
+                                          {4, 5, 7}, {4, 7, 6}, {0, 2, 3}, {0, 3, 1}};
+    CityPlacement at{box.center, box.yaw};
+    Vector3 h = box.size * 0.5f;
+    int base = static_cast<int>(vertices.size());
+    for (int k = 0; k < 8; ++k)
+        vertices.push_back(
+            at.Apply({(k & 1) ? h.x : -h.x, (k & 2) ? h.y : -h.y, (k & 4) ? h.z : -h.z}));
+    for (const auto& f : kFaces)
+        for (int i : f) triangles.push_back(base + i);
+}
+
 void AppendCollider(CityTile& tile, const CityTriangles& t) {
     int base = static_cast<int>(tile.colliderVertices.size());
     tile.colliderVertices.insert(tile.colliderVertices.end(), t.vertices.begin(), t.vertices.end());
@@ -140,8 +206,10 @@ CityGeometry CityBuilder::Build(const RoadGraph& g, const std::vector<PlaceLayou
     out.boundsMin = g.boundsMin();
     out.boundsMax = g.boundsMax();
     out.tileSize = kTileSize;
-    out.columns = std::max(1, static_cast<int>(std::ceil((out.boundsMax.x - out.boundsMin.x) / kTileSize)));
-    out.rows = std::max(1, static_cast<int>(std::ceil((out.boundsMax.z - out.boundsMin.z) / kTileSize)));
+    out.columns =
+        std::max(1, static_cast<int>(std::ceil((out.boundsMax.x - out.boundsMin.x) / kTileSize)));
+    out.rows =
+        std::max(1, static_cast<int>(std::ceil((out.boundsMax.z - out.boundsMin.z) / kTileSize)));
     out.carriageway = plan.carriageway;
     out.carriagewayPieces = CityPolygons::Pieces(plan.carriageway);
 
@@ -149,7 +217,8 @@ CityGeometry CityBuilder::Build(const RoadGraph& g, const std::vector<PlaceLayou
     const std::array<const CityPaths*, kCityRegionCount> regions = {
         nullptr, &plan.carriageway, &plan.kerbs, &plan.pavements, &plan.islandGrass, &plan.blocks};
     std::vector<std::unique_ptr<Indexed>> indexed;
-    for (const CityPaths* r : regions) indexed.push_back(r ? std::make_unique<Indexed>(*r) : nullptr);
+    for (const CityPaths* r : regions)
+        indexed.push_back(r ? std::make_unique<Indexed>(*r) : nullptr);
     std::array<CityPaths, 3> grounds;
     for (const CityPaths& piece : CityPolygons::Pieces(plan.blocks)) {
         CityPaths& to = grounds[static_cast<size_t>(GroundOf(g, piece))];
@@ -172,7 +241,8 @@ CityGeometry CityBuilder::Build(const RoadGraph& g, const std::vector<PlaceLayou
             out.tiles.push_back(std::move(t));
         }
     auto tileIndex = [&](const Vector3& p) {
-        int c = std::clamp(static_cast<int>((p.x - out.boundsMin.x) / kTileSize), 0, out.columns - 1);
+        int c =
+            std::clamp(static_cast<int>((p.x - out.boundsMin.x) / kTileSize), 0, out.columns - 1);
         int r = std::clamp(static_cast<int>((p.z - out.boundsMin.z) / kTileSize), 0, out.rows - 1);
         return static_cast<size_t>(r * out.columns + c);
     };
@@ -193,8 +263,8 @@ CityGeometry CityBuilder::Build(const RoadGraph& g, const std::vector<PlaceLayou
         w[i].buildings = CityMeshWriter("City/Buildings_" + id);
         w[i].dressing = CityMeshWriter("City/Dressing_" + id);
 
-        w[i].asphalt.AddTriangles("Asphalt",
-                                  CityTessellator::Fill(t.regions[size_t(CityRegion::Carriageway)], 0));
+        w[i].asphalt.AddTriangles(
+            "Asphalt", CityTessellator::Fill(t.regions[size_t(CityRegion::Carriageway)], 0));
         CityTriangles stones = CityTessellator::Fill(t.regions[size_t(CityRegion::Kerb)], k);
         w[i].kerbs.AddTriangles("KerbLight", stones);
         AppendCollider(t, stones);
@@ -205,8 +275,8 @@ CityGeometry CityBuilder::Build(const RoadGraph& g, const std::vector<PlaceLayou
         w[i].blocks.AddTriangles("Grass", island);
         AppendCollider(t, island);
         for (size_t gi = 0; gi < groundIndex.size(); ++gi) {
-            CityTriangles ground = CityTessellator::Fill(
-                groundIndex[gi]->Clip(t.min.x, t.min.z, t.max.x, t.max.z), k);
+            CityTriangles ground =
+                CityTessellator::Fill(groundIndex[gi]->Clip(t.min.x, t.min.z, t.max.x, t.max.z), k);
             w[i].blocks.AddTriangles(kGroundMaterials[gi], ground);
             AppendCollider(t, ground);
         }
@@ -224,8 +294,8 @@ CityGeometry CityBuilder::Build(const RoadGraph& g, const std::vector<PlaceLayou
                 float origin = axis == 0 ? out.boundsMin.x : out.boundsMin.z;
                 if (pa == pb) continue;
                 float lo = std::min(pa, pb), hi = std::max(pa, pb);
-                for (float line = origin + kTileSize * std::ceil((lo - origin) / kTileSize); line < hi;
-                     line += kTileSize)
+                for (float line = origin + kTileSize * std::ceil((lo - origin) / kTileSize);
+                     line < hi; line += kTileSize)
                     cuts.push_back((line - pa) / (pb - pa));
             }
             std::sort(cuts.begin(), cuts.end());
@@ -239,14 +309,17 @@ CityGeometry CityBuilder::Build(const RoadGraph& g, const std::vector<PlaceLayou
         }
 
     // Paint.
-    CityPaint paint = CityMarkings::Build(g, places, [&](const Vector3& p) {
-        return out.RegionAt(p) == CityRegion::Carriageway;
-    });
-    auto quadCentre = [](const std::array<Vector3, 4>& q) { return (q[0] + q[1] + q[2] + q[3]) * 0.25f; };
+    CityPaint paint = CityMarkings::Build(
+        g, places, [&](const Vector3& p) { return out.RegionAt(p) == CityRegion::Carriageway; });
+    auto quadCentre = [](const std::array<Vector3, 4>& q) {
+        return (q[0] + q[1] + q[2] + q[3]) * 0.25f;
+    };
     for (const auto& q : paint.white)
-        w[tileIndex(quadCentre(q))].markings.AddQuad("RoadMarking", q[0], q[1], q[2], q[3], Vector3::Up());
+        w[tileIndex(quadCentre(q))].markings.AddQuad("RoadMarking", q[0], q[1], q[2], q[3],
+                                                     Vector3::Up());
     for (const auto& q : paint.yellow)
-        w[tileIndex(quadCentre(q))].markings.AddQuad("StopBay", q[0], q[1], q[2], q[3], Vector3::Up());
+        w[tileIndex(quadCentre(q))].markings.AddQuad("StopBay", q[0], q[1], q[2], q[3],
+                                                     Vector3::Up());
     out.crossings = paint.crossings;
 
     // The places' furniture, and where it stands in the world.
@@ -277,13 +350,18 @@ CityGeometry CityBuilder::Build(const RoadGraph& g, const std::vector<PlaceLayou
     cx.keepClear = &furnitureBoxes;
     cx.regionAt = [&](const Vector3& p) { return out.RegionAt(p); };
     out.props = StreetDressing::Place(cx);
+    for (CityProp& tree :
+         ParkTrees(grounds[static_cast<size_t>(Ground::Grass)], out.buildings, furnitureBoxes))
+        out.props.push_back(tree);
     std::vector<CityBox> propBoxes;
     for (size_t i = 0; i < out.props.size(); ++i) {
         const CityProp& p = out.props[i];
         size_t ti = tileIndex(p.position);
         StreetDressing::AddLook(w[ti].dressing, p, Mix(static_cast<uint32_t>(i) * 7 + 3));
         propBoxes.push_back(StreetDressing::Collider(p));
-        out.tiles[ti].propBoxes.push_back(propBoxes.back());
+        CityTile& t = out.tiles[ti];
+        t.propBoxes.push_back(propBoxes.back());
+        AppendBox(t.propVertices, t.propTriangles, propBoxes.back());
     }
 
     // Walkways: the footway round each block, then the crossings.
@@ -295,7 +373,8 @@ CityGeometry CityBuilder::Build(const RoadGraph& g, const std::vector<PlaceLayou
         order.push_back({b, i});
     }
     std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-        double az = std::round((a.first.minZ + a.first.maxZ) * 0.5), bz = std::round((b.first.minZ + b.first.maxZ) * 0.5);
+        double az = std::round((a.first.minZ + a.first.maxZ) * 0.5),
+               bz = std::round((b.first.minZ + b.first.maxZ) * 0.5);
         if (az != bz) return az < bz;
         return (a.first.minX + a.first.maxX) < (b.first.minX + b.first.maxX);
     });

@@ -59,6 +59,69 @@ std::array<float, 2> Project(const std::array<Vector3, 4>& pts, const Vector3& a
     return {lo, hi};
 }
 
+// Rows of buildings a block takes, and how far in each row starts.
+constexpr int kRings = 3;
+constexpr float kRingStep = 30.0f;
+
+int RowsOf(const std::string& style) {
+    return style == "town" ? 3 : 2;
+}
+
+// One row of buildings along one outline of a block (or of the block shrunk
+// by `inset`, for the rows behind), each facing the street nearest to it.
+template <class Fits>
+void PlaceRow(const RoadGraph& g, const CityPath& contour, int ring, float inset, uint32_t seed,
+              const Fits& fits, std::vector<CityBuilding>& out) {
+    engine::Random rng(seed);
+    for (size_t i = 0; i < contour.size(); ++i) {
+        Vector3 a = CityPolygons::ToVector(contour[i]);
+        Vector3 b = CityPolygons::ToVector(contour[(i + 1) % contour.size()]);
+        float length = std::hypot(b.x - a.x, b.z - a.z);
+        if (length < 10) continue;
+        Vector3 along = (b - a) / length;
+        // The block lies left of its outlines.
+        Vector3 inward{-along.z, 0, along.x};
+        float u = rng.Range(0.0f, 2.0f);
+        while (u + 4 <= length) {
+            // The street this stretch of the edge faces: one long edge can
+            // run past the ends of several roads.
+            auto [roadIndex, dist] = NearestRoad(g, a + along * (u + 2));
+            const Road& road = g.roads()[roadIndex];
+            const RoadDistrict& district = g.DistrictOf(road);
+            if (dist > road.width() * 0.5f + road.pavement + 2.5f + inset ||
+                ring >= RowsOf(district.style)) {  // not along a street
+                u += 2.0f;
+                continue;
+            }
+            const Spacing spacing = SpacingOf(district.style);
+            if (u + district.minFrontage > length) break;
+            float front =
+                std::min(rng.Range(district.minFrontage, district.maxFrontage), length - u);
+            float depth = rng.Range(district.minDepth, district.maxDepth);
+            float height = rng.Range(district.minHeight, district.maxHeight);
+            float setback = rng.Range(spacing.setbackMin, spacing.setbackMax);
+            float gap = rng.Range(spacing.gapMin, spacing.gapMax);
+            if (ring > 0) height *= 0.8f;  // the back rows stand a little lower
+            bool placed = false;
+            for (float d : {depth, depth * 0.6f}) {
+                if (d < 6) continue;
+                Vector3 c = a + along * (u + front * 0.5f) + inward * (setback + d * 0.5f);
+                CityBuilding bld;
+                bld.box.center = {c.x, RoadGraph::kKerbHeight + height * 0.5f, c.z};
+                bld.box.size = {front, height, d};
+                bld.box.yaw = Polyline::YawOf(inward * -1.0f);
+                bld.style = district.style;
+                bld.road = roadIndex;
+                if (!fits(bld.box)) continue;
+                out.push_back(bld);
+                placed = true;
+                break;
+            }
+            u += placed ? front + gap : 2.0f;
+        }
+    }
+}
+
 }  // namespace
 
 bool CityBuildings::Overlap(const CityBox& a, const CityBox& b, float margin) {
@@ -92,54 +155,14 @@ std::vector<CityBuilding> CityBuildings::Place(const RoadGraph& g, const CityPat
                 if (Overlap(box, c, 1.5f)) return false;
             return true;
         };
-        for (size_t ci = 0; ci < piece.size(); ++ci) {
-            const CityPath& contour = piece[ci];
-            for (size_t i = 0; i < contour.size(); ++i) {
-                Vector3 a = CityPolygons::ToVector(contour[i]);
-                Vector3 b = CityPolygons::ToVector(contour[(i + 1) % contour.size()]);
-                float length = std::hypot(b.x - a.x, b.z - a.z);
-                if (length < 10) continue;
-                Vector3 along = (b - a) / length;
-                // The block lies left of its outlines.
-                Vector3 inward{-along.z, 0, along.x};
-                engine::Random rng(Seed(pi, ci, i));
-                float u = rng.Range(0.0f, 2.0f);
-                while (u + 4 <= length) {
-                    // The street this stretch of the edge faces: one long edge
-                    // can run past the ends of several roads.
-                    auto [roadIndex, dist] = NearestRoad(g, a + along * (u + 2));
-                    const Road& road = g.roads()[roadIndex];
-                    if (dist > road.width() * 0.5f + road.pavement + 2.5f) {  // not a street
-                        u += 2.0f;
-                        continue;
-                    }
-                    const RoadDistrict& district = g.DistrictOf(road);
-                    const Spacing spacing = SpacingOf(district.style);
-                    if (u + district.minFrontage > length) break;
-                    float front = std::min(rng.Range(district.minFrontage, district.maxFrontage),
-                                           length - u);
-                    float depth = rng.Range(district.minDepth, district.maxDepth);
-                    float height = rng.Range(district.minHeight, district.maxHeight);
-                    float setback = rng.Range(spacing.setbackMin, spacing.setbackMax);
-                    float gap = rng.Range(spacing.gapMin, spacing.gapMax);
-                    bool placed = false;
-                    for (float d : {depth, depth * 0.6f}) {
-                        if (d < 6) continue;
-                        Vector3 c = a + along * (u + front * 0.5f) + inward * (setback + d * 0.5f);
-                        CityBuilding bld;
-                        bld.box.center = {c.x, RoadGraph::kKerbHeight + height * 0.5f, c.z};
-                        bld.box.size = {front, height, d};
-                        bld.box.yaw = Polyline::YawOf(inward * -1.0f);
-                        bld.style = district.style;
-                        bld.road = roadIndex;
-                        if (!fits(bld.box)) continue;
-                        out.push_back(bld);
-                        placed = true;
-                        break;
-                    }
-                    u += placed ? front + gap : 2.0f;
-                }
-            }
+        // The row along the streets first, then rows further in behind it
+        // (courtyard blocks, back rows of houses, more sheds in the yards).
+        for (int ring = 0; ring < kRings; ++ring) {
+            const float inset = static_cast<float>(ring) * kRingStep;
+            const CityPaths edges = ring == 0 ? piece : CityPolygons::Offset(piece, -inset);
+            for (size_t ci = 0; ci < edges.size(); ++ci)
+                PlaceRow(g, edges[ci], ring, inset,
+                         Seed(pi, static_cast<size_t>(ring) * 1000 + ci, 0), fits, out);
         }
     }
     return out;

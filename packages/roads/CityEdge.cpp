@@ -40,7 +40,8 @@ float Smooth(float lo, float hi, float v) {
 std::vector<float> Steps(float a, float b) {
     int n = std::max(1, static_cast<int>(std::ceil((b - a) / kCell)));
     std::vector<float> out;
-    for (int k = 0; k <= n; ++k) out.push_back(a + (b - a) * static_cast<float>(k) / static_cast<float>(n));
+    for (int k = 0; k <= n; ++k)
+        out.push_back(a + (b - a) * static_cast<float>(k) / static_cast<float>(n));
     return out;
 }
 
@@ -101,7 +102,8 @@ void CityEdge::Build(const RoadGraph& g, CityGeometry& out) {
             if (inside) continue;
             Vector3 a{x0, height(x0, z0), z0}, b{x1, height(x1, z0), z0}, c{x1, height(x1, z1), z1},
                 e{x0, height(x0, z1), z1};
-            for (const auto& tri : {std::array<Vector3, 3>{a, b, c}, std::array<Vector3, 3>{a, c, e}}) {
+            for (const auto& tri :
+                 {std::array<Vector3, 3>{a, b, c}, std::array<Vector3, 3>{a, c, e}}) {
                 Vector3 n = Vector3::Cross(tri[1] - tri[0], tri[2] - tri[0]);
                 if (n.y < 0) n = n * -1.0f;
                 float hgt = (tri[0].y + tri[1].y + tri[2].y) / 3.0f;

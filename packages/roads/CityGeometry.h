@@ -38,24 +38,24 @@ struct CityBuilding {
     int road = -1;      // the road it faces
 };
 
-// Street furniture along the pavements.
+// Street furniture along the pavements, and trees in the blocks' gardens.
 struct CityProp {
     std::string kind;  // tree, lamp, hydrant, bench, bin
     engine::Vector3 position;
     float yaw = 0;
     float radius = 0;  // how much ground it takes
-    int road = -1;
+    int road = -1;     // the road whose pavement it stands on; -1 inside a block
     RoadSide side = RoadSide::Right;
 };
 
 // A zebra crossing: a strip across the carriageway at y = 0.
 struct CityCrossing {
     engine::Vector3 center;
-    float yaw = 0;       // along the road
-    float across = 0;    // kerb to kerb
-    float along = 0;     // the crossing's own width
+    float yaw = 0;     // along the road
+    float across = 0;  // kerb to kerb
+    float along = 0;   // the crossing's own width
     int road = -1;
-    int junction = -1;   // the junction whose arm it crosses; -1 mid-block
+    int junction = -1;  // the junction whose arm it crosses; -1 mid-block
     std::array<engine::Vector3, 4> Corners() const;
 };
 
@@ -63,11 +63,11 @@ struct CityCrossing {
 // crossing, with the things standing on it that people walk round.
 struct CityWalkway {
     std::string name;
-    CityTriangles ground;           // walkable faces (a crossing has none: see box)
+    CityTriangles ground;  // walkable faces (a crossing has none: see box)
     bool isCrossing = false;
-    CityBox box;                    // a crossing's walkable slab
+    CityBox box;  // a crossing's walkable slab
     std::vector<CityBox> obstacles;
-    engine::Vector3 min, max;       // bounds on the ground
+    engine::Vector3 min, max;  // bounds on the ground
 };
 
 // One part of a place's furniture: a mesh placed in the furniture's frame.
@@ -99,6 +99,10 @@ struct CityTile {
     std::vector<int> colliderTriangles;
     std::vector<CityBox> buildingBoxes;
     std::vector<CityBox> propBoxes;
+    // The props' boxes as one static mesh: thousands of lamp posts and trunks
+    // would otherwise each be an object in the physics world.
+    std::vector<engine::Vector3> propVertices;
+    std::vector<int> propTriangles;
     // The ground regions of this tile (by CityRegion), for point queries.
     std::array<CityPaths, kCityRegionCount> regions;
 };

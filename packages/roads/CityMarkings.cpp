@@ -10,10 +10,10 @@ using engine::Vector3;
 
 namespace {
 
-constexpr float kLine = 0.12f;        // centre and lane lines
-constexpr float kStopLine = 0.4f;     // along the road
+constexpr float kLine = 0.12f;     // centre and lane lines
+constexpr float kStopLine = 0.4f;  // along the road
 constexpr float kDash = 3.0f, kGap = 6.0f;
-constexpr float kStripe = 0.5f;       // zebra stripes and the gaps between them
+constexpr float kStripe = 0.5f;  // zebra stripes and the gaps between them
 
 using Quad = std::array<Vector3, 4>;
 
@@ -105,8 +105,8 @@ public:
         float first = -(static_cast<float>(n) * 2 * kStripe - kStripe) * 0.5f;
         for (int k = 0; k < n; ++k) {
             float o = first + static_cast<float>(k) * 2 * kStripe;
-            out_.white.push_back({At(a, o), At(a, o + kStripe), At(a + along, o + kStripe),
-                                  At(a + along, o)});
+            out_.white.push_back(
+                {At(a, o), At(a, o + kStripe), At(a + along, o + kStripe), At(a + along, o)});
         }
         CityCrossing c;
         c.center = run_.line.PointAt(a + along * 0.5f);
@@ -149,7 +149,8 @@ void LineWithGaps(Painter& p, float a, float b, const Gaps& gaps, float offset, 
             p.Along(pa, pb, offset, width);
             continue;
         }
-        for (float d = pa; d < pb; d += kDash + kGap) p.Along(d, std::min(pb, d + kDash), offset, width);
+        for (float d = pa; d < pb; d += kDash + kGap)
+            p.Along(d, std::min(pb, d + kDash), offset, width);
     }
 }
 
@@ -212,8 +213,10 @@ void PaintRun(const RoadGraph& g, const Run& run,
             float d = run.segmentStart[k] + (c - s.startAt);
             float h = CityMarkings::kCrossingWidth * 0.5f;
             paint.Zebra(d - h, CityMarkings::kCrossingWidth, -1);
-            if (road.lanesForward > 0) paint.Across(d - h - 2.0f - kStopLine, kStopLine, divider + 0.1f, half - 0.2f);
-            if (road.lanesBackward > 0) paint.Across(d + h + 2.0f, kStopLine, -half + 0.2f, divider - 0.1f);
+            if (road.lanesForward > 0)
+                paint.Across(d - h - 2.0f - kStopLine, kStopLine, divider + 0.1f, half - 0.2f);
+            if (road.lanesBackward > 0)
+                paint.Across(d + h + 2.0f, kStopLine, -half + 0.2f, divider - 0.1f);
             gaps.push_back({d - h - 3.0f, d + h + 3.0f});
             break;
         }
@@ -262,10 +265,12 @@ CityPaint CityMarkings::Build(const RoadGraph& g, const std::vector<PlaceLayout>
         float r = (j.roundaboutRadius + j.islandRadius) * 0.5f;
         int dashes = std::max(8, static_cast<int>(2 * std::numbers::pi_v<float> * r / 7.0f));
         for (int k = 0; k < dashes; ++k) {
-            float a0 = 2 * std::numbers::pi_v<float> * static_cast<float>(k) / static_cast<float>(dashes);
+            float a0 =
+                2 * std::numbers::pi_v<float> * static_cast<float>(k) / static_cast<float>(dashes);
             float a1 = a0 + 3.0f / r;
             auto P = [&](float a, float rr) {
-                return Vector3{j.position.x + rr * std::cos(a), kHeight, j.position.z + rr * std::sin(a)};
+                return Vector3{j.position.x + rr * std::cos(a), kHeight,
+                               j.position.z + rr * std::sin(a)};
             };
             out.white.push_back({P(a0, r - kLine * 0.5f), P(a1, r - kLine * 0.5f),
                                  P(a1, r + kLine * 0.5f), P(a0, r + kLine * 0.5f)});

@@ -50,7 +50,8 @@ void CityMeshWriter::AddTriangles(const std::string& material, const CityTriangl
     if (tris.triangles.empty()) return;
     Bucket& b = BucketFor(material);
     uint32_t base = static_cast<uint32_t>(b.vertices.size());
-    for (const Vector3& p : tris.vertices) b.vertices.push_back({p, Vector3::Up(), p.x, p.z, color});
+    for (const Vector3& p : tris.vertices)
+        b.vertices.push_back({p, Vector3::Up(), p.x, p.z, color});
     for (int i : tris.triangles) b.indices.push_back(base + static_cast<uint32_t>(i));
 }
 

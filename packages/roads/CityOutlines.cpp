@@ -48,22 +48,22 @@ CityPaths RoadsRegion(const RoadGraph& g, const Extra& extra) {
             }
         }
         // Far enough out along every arm to hold the rounded corners whole.
-        float reach = (j.IsRoundabout() ? j.roundaboutRadius + mostExtra : 0) + widest + radius +
-                      corner + 6;
+        float reach =
+            (j.IsRoundabout() ? j.roundaboutRadius + mostExtra : 0) + widest + radius + corner + 6;
         CityPaths local;
         for (int si : j.segments) {
             const RoadSegment& s = g.segments()[si];
             const Road& road = g.roads()[s.road];
             float len = s.centre.length();
             float l = std::min(reach + 2, len * 0.5f);
-            Polyline piece = s.from == junction ? s.centre.Slice(0, l) : s.centre.Slice(len - l, len);
-            Append(local,
-                   CityPolygons::Widen({piece.points()}, road.width() * 0.5f + extra(road)));
+            Polyline piece =
+                s.from == junction ? s.centre.Slice(0, l) : s.centre.Slice(len - l, len);
+            Append(local, CityPolygons::Widen({piece.points()}, road.width() * 0.5f + extra(road)));
         }
         // A disc at the centre rounds the outside of bends; a roundabout is its ring.
-        Append(local, CityPolygons::Disc(j.position, j.IsRoundabout()
-                                                         ? j.roundaboutRadius + mostExtra
-                                                         : narrowest));
+        Append(local,
+               CityPolygons::Disc(j.position,
+                                  j.IsRoundabout() ? j.roundaboutRadius + mostExtra : narrowest));
         CityPaths joined = CityPolygons::Union(local);
         CityPaths closed = CityPolygons::Offset(CityPolygons::Offset(joined, radius), -radius);
         // Only the junction's own surroundings: the arms' far ends stay exactly
@@ -84,8 +84,8 @@ CityPaths Discs(const RoadGraph& g, float shrink) {
 
 CityOutlines CityOutlines::Build(const RoadGraph& g, const std::vector<PlaceLayout>& places) {
     CityOutlines o;
-    const CityPaths bounds = CityPolygons::Rect(g.boundsMin().x, g.boundsMin().z,
-                                                g.boundsMax().x, g.boundsMax().z);
+    const CityPaths bounds =
+        CityPolygons::Rect(g.boundsMin().x, g.boundsMin().z, g.boundsMax().x, g.boundsMax().z);
     auto clip = [&](const CityPaths& r) { return CityPolygons::Intersection(r, bounds); };
 
     o.roads = clip(RoadsRegion(g, [](const Road&) { return 0.0f; }));

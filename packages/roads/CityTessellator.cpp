@@ -40,8 +40,7 @@ void GLAPIENTRY OnCombine(GLdouble coords[3], void* /*neighbours*/[4], GLfloat /
                           void** result, void* data) {
     auto* s = static_cast<Session*>(data);
     s->ids.push_back(static_cast<int>(s->vertices->size()));
-    s->vertices->push_back(
-        {static_cast<float>(coords[0]), s->y, static_cast<float>(coords[2])});
+    s->vertices->push_back({static_cast<float>(coords[0]), s->y, static_cast<float>(coords[2])});
     *result = &s->ids.back();
 }
 
@@ -80,14 +79,15 @@ CityTriangles CityTessellator::Fill(const CityPaths& region, float y) {
             Vector3 v = CityPolygons::ToVector(c, y);
             s.ids.push_back(static_cast<int>(out.vertices.size()));
             out.vertices.push_back(v);
-            s.coords.push_back({static_cast<GLdouble>(v.x), static_cast<GLdouble>(y),
-                                static_cast<GLdouble>(v.z)});
+            s.coords.push_back(
+                {static_cast<GLdouble>(v.x), static_cast<GLdouble>(y), static_cast<GLdouble>(v.z)});
         }
     gluTessBeginPolygon(tess, &s);
     size_t k = 0;
     for (const CityPath& p : region) {
         gluTessBeginContour(tess);
-        for (size_t i = 0; i < p.size(); ++i, ++k) gluTessVertex(tess, s.coords[k].data(), &s.ids[k]);
+        for (size_t i = 0; i < p.size(); ++i, ++k)
+            gluTessVertex(tess, s.coords[k].data(), &s.ids[k]);
         gluTessEndContour(tess);
     }
     gluTessEndPolygon(tess);

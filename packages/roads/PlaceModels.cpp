@@ -61,9 +61,10 @@ void Make(Meshes& meshes, const PlaceFurniture& pf, int index, CityFurniture& f)
     };
     if (pf.what == "shelter") {
         // Open towards the road (+z), the back panel behind the bench.
-        part("Model",
-             meshes.Shape({MeshShape::Shelter, s, 0.5f, 16}, {"StopFrame", "StopGlass", "StopRoof"}),
-             {}, {0, 180, 0});
+        part(
+            "Model",
+            meshes.Shape({MeshShape::Shelter, s, 0.5f, 16}, {"StopFrame", "StopGlass", "StopRoof"}),
+            {}, {0, 180, 0});
         f.colliders.push_back(Box(0, 0, 0, s));
     } else if (pf.what == "sign") {
         part("Model", meshes.Shape({MeshShape::Pole, {1, s.y, 1}, 0.05f, 8}, {"Pole", "SignBlue"}));
@@ -81,7 +82,8 @@ void Make(Meshes& meshes, const PlaceFurniture& pf, int index, CityFurniture& f)
             w.AddBox("PumpWhite", At(0, s.y - 0.6f, 0), {s.x, 0.6f, s.z});
             w.AddBox("PumpRed", At(0, s.y - 0.45f, 0), {s.x + 0.06f, 0.25f, s.z + 0.06f});
             for (float x : {-px, px})
-                for (float z : {-pz, pz}) w.AddBox("PumpWhite", At(x, 0, z), {0.4f, s.y - 0.6f, 0.4f});
+                for (float z : {-pz, pz})
+                    w.AddBox("PumpWhite", At(x, 0, z), {0.4f, s.y - 0.6f, 0.4f});
         }));
         // Only the pillars stop anything: vehicles drive under the roof.
         for (float x : {-px, px})
@@ -125,18 +127,26 @@ void Make(Meshes& meshes, const PlaceFurniture& pf, int index, CityFurniture& f)
         // reaches back across the lanes along its own +x.
         f.pose.yaw += 180;
         const float postX = -s.x * 0.5f - 0.35f;
-        part("Post", meshes.Get("BarrierPost", [&](CityMeshWriter& w) {
-            w.AddBox("PumpWhite", At(0, 0, 0), {0.3f, 1.2f, 0.3f});
-            w.AddBox("PumpRed", At(0, 1.2f, 0), {0.34f, 0.1f, 0.34f});
-        }), {postX, 0, 0});
-        part("Boom", meshes.Get(SizeKey("BarrierBoom", s), [&](CityMeshWriter& w) {
-            const float l = s.x + 0.2f;
-            const int stripes = std::max(2, static_cast<int>(l / 0.8f));
-            for (int k = 0; k < stripes; ++k)
-                w.AddBox(k % 2 ? "PumpWhite" : "PumpRed",
-                         At(l * (static_cast<float>(k) + 0.5f) / static_cast<float>(stripes), -0.06f, 0),
-                         {l / static_cast<float>(stripes), 0.12f, 0.12f});
-        }), {postX, 1.05f, 0}, {0, 0, 80});
+        part("Post",
+             meshes.Get("BarrierPost",
+                        [&](CityMeshWriter& w) {
+                            w.AddBox("PumpWhite", At(0, 0, 0), {0.3f, 1.2f, 0.3f});
+                            w.AddBox("PumpRed", At(0, 1.2f, 0), {0.34f, 0.1f, 0.34f});
+                        }),
+             {postX, 0, 0});
+        part("Boom",
+             meshes.Get(SizeKey("BarrierBoom", s),
+                        [&](CityMeshWriter& w) {
+                            const float l = s.x + 0.2f;
+                            const int stripes = std::max(2, static_cast<int>(l / 0.8f));
+                            for (int k = 0; k < stripes; ++k)
+                                w.AddBox(k % 2 ? "PumpWhite" : "PumpRed",
+                                         At(l * (static_cast<float>(k) + 0.5f) /
+                                                static_cast<float>(stripes),
+                                            -0.06f, 0),
+                                         {l / static_cast<float>(stripes), 0.12f, 0.12f});
+                        }),
+             {postX, 1.05f, 0}, {0, 0, 80});
         f.colliders.push_back(Box(postX, 0, 0, {0.3f, 1.2f, 0.3f}));
     } else if (pf.what == "stall") {
         const Color& awning = kAwnings[static_cast<size_t>(index) % 4];

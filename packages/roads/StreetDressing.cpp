@@ -48,7 +48,8 @@ const engine::Mesh& Shape(MeshShape shape, Vector3 size, float radius, int segme
     static std::map<std::string, engine::MeshRef> cache;
     MeshSpec spec{shape, size, radius, segments};
     auto it = cache.find(spec.Key());
-    if (it == cache.end()) it = cache.emplace(spec.Key(), engine::ProceduralMesh::Build(spec)).first;
+    if (it == cache.end())
+        it = cache.emplace(spec.Key(), engine::ProceduralMesh::Build(spec)).first;
     return *it->second;
 }
 
@@ -97,7 +98,8 @@ std::vector<CityProp> StreetDressing::Place(const Context& cx) {
                         Vector3 d = p - c.center;
                         Vector3 f = Polyline::DirectionOfYaw(c.yaw);
                         Vector3 r = Polyline::RightOf(f);
-                        float dz = std::fabs(d.x * f.x + d.z * f.z), dx = std::fabs(d.x * r.x + d.z * r.z);
+                        float dz = std::fabs(d.x * f.x + d.z * f.z),
+                              dx = std::fabs(d.x * r.x + d.z * r.z);
                         if (dz < c.along * 0.5f + 2.0f + extent.z &&
                             dx < c.across * 0.5f + road.pavement + 1.0f)
                             nearCrossing = true;
@@ -128,7 +130,8 @@ std::vector<CityProp> StreetDressing::Place(const Context& cx) {
                         for (float b : {-1.0f, 0.0f, 1.0f}) {
                             Vector3 q = p + dir * (a * extent.z) + right * (b * extent.x);
                             CityRegion r = cx.regionAt(q);
-                            if (r != CityRegion::Pavement && r != CityRegion::Kerb) onFootway = false;
+                            if (r != CityRegion::Pavement && r != CityRegion::Kerb)
+                                onFootway = false;
                         }
                     if (!onFootway) continue;
                     CityBox box = Collider(prop);
@@ -168,15 +171,15 @@ void StreetDressing::AddLook(CityMeshWriter& out, const CityProp& p, uint32_t v)
         float s = 0.85f + 0.1f * static_cast<float>(v % 5);
         Color leaf{0.85f + 0.05f * static_cast<float>((v >> 3) % 4),
                    0.9f + 0.04f * static_cast<float>((v >> 5) % 3), 0.85f};
-        out.AddMesh("TreeTrunk", Shape(MeshShape::Cylinder, {1, 2.4f, 1}, 0.16f, 7), 0,
+        out.AddMesh("TreeTrunk", Shape(MeshShape::Cylinder, {1, 2.4f, 1}, 0.16f, 5), 0,
                     local(0, 0, 0, {s, s, s}));
-        out.AddMesh("TreeLeaf", Shape(MeshShape::Sphere, {1, 1, 1}, 1.5f, 7), 0,
+        out.AddMesh("TreeLeaf", Shape(MeshShape::Sphere, {1, 1, 1}, 1.5f, 5), 0,
                     local(0, 2.2f * s + 1.1f * s, 0, {s, s * 1.15f, s}), leaf);
         if ((v >> 7) % 2 == 0)
-            out.AddMesh("TreeLeaf", Shape(MeshShape::Sphere, {1, 1, 1}, 1.0f, 6), 0,
+            out.AddMesh("TreeLeaf", Shape(MeshShape::Sphere, {1, 1, 1}, 1.0f, 4), 0,
                         local(0.5f * s, 4.3f * s, 0.3f * s, {s, s, s}), leaf);
     } else if (p.kind == "lamp") {
-        out.AddMesh("Pole", Shape(MeshShape::Cylinder, {1, 6, 1}, 0.08f, 8), 0, local(0, 0, 0));
+        out.AddMesh("Pole", Shape(MeshShape::Cylinder, {1, 6, 1}, 0.08f, 6), 0, local(0, 0, 0));
         out.AddBox("Pole", local(0, 5.91f, 0.7f), {0.08f, 0.08f, 1.4f});
         out.AddBox("Headlight", local(0, 5.78f, 1.3f), {0.3f, 0.14f, 0.6f});
     } else if (p.kind == "hydrant") {
@@ -188,9 +191,11 @@ void StreetDressing::AddLook(CityMeshWriter& out, const CityProp& p, uint32_t v)
     } else if (p.kind == "bench") {
         out.AddBox("CityBenchWood", local(0, 0.42f, 0.02f), {1.8f, 0.07f, 0.45f});
         out.AddBox("CityBenchWood", local(0, 0.55f, -0.22f), {1.8f, 0.35f, 0.06f});
-        for (float x : {-0.8f, 0.8f}) out.AddBox("CityBenchMetal", local(x, 0, 0), {0.07f, 0.42f, 0.45f});
+        for (float x : {-0.8f, 0.8f})
+            out.AddBox("CityBenchMetal", local(x, 0, 0), {0.07f, 0.42f, 0.45f});
     } else if (p.kind == "bin") {
-        out.AddMesh("CityBin", Shape(MeshShape::Cylinder, {1, 0.95f, 1}, 0.25f, 10), 0, local(0, 0, 0));
+        out.AddMesh("CityBin", Shape(MeshShape::Cylinder, {1, 0.95f, 1}, 0.25f, 10), 0,
+                    local(0, 0, 0));
         out.AddMesh("CityBenchMetal", Shape(MeshShape::Cylinder, {1, 0.06f, 1}, 0.27f, 10), 0,
                     local(0, 0.95f, 0));
     }

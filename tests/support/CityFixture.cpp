@@ -46,9 +46,8 @@ const BuiltCity& SmallTown() {
 
 const BuiltCity& GameCity() {
     static const BuiltCity city = [] {
-        BuiltCity c{packages::RoadGraph::Load(std::string(KERBSIDE_ASSET_DIR) + "/city/City.json"),
-                    {},
-                    {}};
+        BuiltCity c{
+            packages::RoadGraph::Load(std::string(KERBSIDE_ASSET_DIR) + "/city/City.json"), {}, {}};
         c.places = packages::PlaceLayout::MakeAll(c.graph);
         c.geometry = packages::CityBuilder::Build(c.graph, c.places);
         return c;

@@ -39,7 +39,8 @@ TEST(BuildingLooksTest, EachStyleHasItsOwnMaterialsAndKeepsToItsPlot) {
             auto mesh = w.Finish();
             ASSERT_FALSE(mesh.empty()) << c.style;
             for (const auto& m : c.materials)
-                EXPECT_NE(std::find(mesh.materials.begin(), mesh.materials.end(), m), mesh.materials.end())
+                EXPECT_NE(std::find(mesh.materials.begin(), mesh.materials.end(), m),
+                          mesh.materials.end())
                     << c.style << " has no " << m;
             looks.insert(mesh.materials);
             // Within its plot: a roof's eaves or an awning may reach 2 m past the walls.

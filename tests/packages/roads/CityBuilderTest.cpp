@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "packages/roads/CityBuildings.h"
 #include "packages/roads/CityPolygons.h"
 #include "support/CityFixture.h"
 
@@ -58,7 +59,8 @@ TEST(CityBuilderTest, TheSameGraphGivesTheSameCityByteForByte) {
         EXPECT_TRUE(SameBox(g.buildings[i].box, b.buildings[i].box)) << "building " << i;
     ASSERT_EQ(g.props.size(), b.props.size());
     for (size_t i = 0; i < g.props.size(); ++i)
-        EXPECT_TRUE(g.props[i].position == b.props[i].position && g.props[i].kind == b.props[i].kind);
+        EXPECT_TRUE(g.props[i].position == b.props[i].position &&
+                    g.props[i].kind == b.props[i].kind);
     ASSERT_EQ(g.walkways.size(), b.walkways.size());
     for (size_t i = 0; i < g.walkways.size(); ++i) {
         EXPECT_EQ(g.walkways[i].name, b.walkways[i].name);
@@ -123,9 +125,11 @@ TEST(CityBuilderTest, KerbsRunAlongEveryRoadEdge) {
                 float best = 1e9f;
                 for (const auto& line : g.kerbLines)
                     best = std::min(best, DistanceToLine(edge, line[0], line[1]));
-                ASSERT_LT(best, 0.05f) << road.name << " at " << seg.startAt + d << " m, side " << side;
-                EXPECT_EQ(g.RegionAt(seg.centre.OffsetPointAt(d, side * (road.width() * 0.5f + 0.1f))),
-                          CityRegion::Kerb);
+                ASSERT_LT(best, 0.05f)
+                    << road.name << " at " << seg.startAt + d << " m, side " << side;
+                EXPECT_EQ(
+                    g.RegionAt(seg.centre.OffsetPointAt(d, side * (road.width() * 0.5f + 0.1f))),
+                    CityRegion::Kerb);
                 ++checked;
             }
     }
@@ -160,8 +164,8 @@ TEST(CityBuilderTest, BuildingsStandOnBlocksClearOfRoadsPavementsLotsFurnitureAn
             for (float t = 0; t <= len; t += 1.0f) {
                 Vector3 p = Vector3::Lerp(p0, p1, t / len);
                 ASSERT_EQ(g.RegionAt(p), CityRegion::Block)
-                    << "building " << i << " (" << g.buildings[i].style << ") reaches off its block at "
-                    << p.x << ", " << p.z;
+                    << "building " << i << " (" << g.buildings[i].style
+                    << ") reaches off its block at " << p.x << ", " << p.z;
             }
         }
         EXPECT_EQ(g.RegionAt(b.center), CityRegion::Block);
@@ -198,7 +202,20 @@ TEST(CityBuilderTest, DressingStandsOnFootwaysClearOfCrossingsDrivewaysAndPlaces
     const BuiltCity& c = GameCity();
     const CityGeometry& g = c.geometry;
     std::map<std::string, int> kinds;
+    int gardenTrees = 0;
     for (const auto& p : g.props) {
+        if (p.road < 0) {
+            // A tree in a block's garden: on the block's grass, clear of the buildings.
+            ++gardenTrees;
+            ASSERT_EQ(p.kind, "tree");
+            ASSERT_EQ(g.RegionAt(p.position), CityRegion::Block);
+            for (const auto& b : g.buildings) {
+                if (FlatDistance(b.box.center, p.position) > 60) continue;
+                ASSERT_FALSE(
+                    packages::CityBuildings::Overlap(b.box, {p.position, {1, 1, 1}, 0}, 2.0f));
+            }
+            continue;
+        }
         ++kinds[p.kind];
         CityRegion r = g.RegionAt(p.position);
         ASSERT_TRUE(r == CityRegion::Pavement || r == CityRegion::Kerb)
@@ -219,14 +236,17 @@ TEST(CityBuilderTest, DressingStandsOnFootwaysClearOfCrossingsDrivewaysAndPlaces
             auto proj = c.graph.RoadLine(place.road).Project(p.position);
             if (proj.distance > road.width() * 0.5f + road.pavement + 0.5f) continue;
             Vector3 onLine = c.graph.PointOnRoad(place.road, proj.along, 0);
-            Vector3 right = packages::Polyline::RightOf(c.graph.DirectionOnRoad(place.road, proj.along));
-            bool rightSide = (p.position.x - onLine.x) * right.x + (p.position.z - onLine.z) * right.z > 0;
+            Vector3 right =
+                packages::Polyline::RightOf(c.graph.DirectionOnRoad(place.road, proj.along));
+            bool rightSide =
+                (p.position.x - onLine.x) * right.x + (p.position.z - onLine.z) * right.z > 0;
             if (rightSide != (place.side == packages::RoadSide::Right)) continue;
             EXPECT_FALSE(proj.along > c.places[i].clearFrom && proj.along < c.places[i].clearTo)
                 << p.kind << " on the clear kerb of " << place.name;
         }
     }
     for (const char* k : {"tree", "lamp", "hydrant", "bench", "bin"}) EXPECT_GT(kinds[k], 20) << k;
+    EXPECT_GT(gardenTrees, 100);
 }
 
 TEST(CityBuilderTest, TreesAndLampsFollowTheirDistrictsSpacing) {
@@ -236,7 +256,8 @@ TEST(CityBuilderTest, TreesAndLampsFollowTheirDistrictsSpacing) {
     std::map<std::string, float> length;
     for (const auto& r : c.graph.roads()) length[c.graph.DistrictOf(r).name] += r.length;
     for (const auto& p : c.geometry.props)
-        if (p.kind == "tree") ++trees[c.graph.DistrictOf(c.graph.roads()[p.road]).name];
+        if (p.kind == "tree" && p.road >= 0)
+            ++trees[c.graph.DistrictOf(c.graph.roads()[p.road]).name];
     EXPECT_EQ(trees["harbour"], 0);
     EXPECT_EQ(trees["industry"], 0);
     EXPECT_GT(trees["suburb"] / length["suburb"], trees["centre"] / length["centre"]);
@@ -248,15 +269,16 @@ TEST(CityBuilderTest, EveryJunctionArmHasAZebraAndEveryRoadItsOwnCrossings) {
     const CityGeometry& g = c.geometry;
     for (size_t ji = 0; ji < c.graph.junctions().size(); ++ji) {
         const auto& j = c.graph.junctions()[ji];
-        bool bend = j.segments.size() == 2 &&
-                    c.graph.segments()[j.segments[0]].road == c.graph.segments()[j.segments[1]].road;
+        bool bend = j.segments.size() == 2 && c.graph.segments()[j.segments[0]].road ==
+                                                  c.graph.segments()[j.segments[1]].road;
         if (bend) continue;  // one road turning a corner: nobody crosses there
         for (int si : j.segments) {
             int road = c.graph.segments()[si].road;
             int found = 0;
             for (const auto& x : g.crossings)
                 if (x.junction == static_cast<int>(ji) && x.road == road &&
-                    FlatDistance(x.center, j.position) < c.graph.JunctionClearance(static_cast<int>(ji), si) + 12)
+                    FlatDistance(x.center, j.position) <
+                        c.graph.JunctionClearance(static_cast<int>(ji), si) + 12)
                     ++found;
             EXPECT_GE(found, 1) << j.name << " arm " << c.graph.roads()[road].name;
         }
@@ -264,7 +286,8 @@ TEST(CityBuilderTest, EveryJunctionArmHasAZebraAndEveryRoadItsOwnCrossings) {
     const int market = c.graph.FindRoad("MarketStreet");
     Vector3 at = c.graph.PointOnRoad(market, 880, 0);
     bool midBlock = false;
-    for (const auto& x : g.crossings) midBlock |= x.junction < 0 && FlatDistance(x.center, at) < 0.5f;
+    for (const auto& x : g.crossings)
+        midBlock |= x.junction < 0 && FlatDistance(x.center, at) < 0.5f;
     EXPECT_TRUE(midBlock);
     // People walk there: every crossing is a walkway.
     int crossingWalkways = 0;

@@ -56,12 +56,19 @@ TEST(CityBuildingsTest, RowsFaceTheirStreetsInsideTheBlocksAndClearOfWhatIsKeptC
             << "building " << i << " reaches off its block";
         EXPECT_FALSE(CityBuildings::Overlap(b.box, kept, 1.0f)) << "building " << i;
         EXPECT_NEAR(b.box.center.y - b.box.size.y * 0.5f, packages::RoadGraph::kKerbHeight, 1e-4f);
-        // Its front (its own +z) looks at the road it faces, a pavement away.
-        Vector3 front = b.box.center + packages::Polyline::DirectionOfYaw(b.box.yaw) * (b.box.size.z * 0.5f);
+        // Its front (its own +z) looks at the road it faces: a pavement and
+        // a setback away, or one or two rows of 30 m further back.
+        Vector3 front =
+            b.box.center + packages::Polyline::DirectionOfYaw(b.box.yaw) * (b.box.size.z * 0.5f);
         const auto& road = town.graph.roads()[b.road];
         float toRoad = town.graph.RoadLine(b.road).Project(front).distance;
-        EXPECT_LT(toRoad, road.width() * 0.5f + road.pavement + 8) << "building " << i;
         EXPECT_LT(toRoad, town.graph.RoadLine(b.road).Project(b.box.center).distance);
+        float behindPavement = toRoad - road.width() * 0.5f - road.pavement;
+        int row = static_cast<int>(behindPavement / 30);
+        EXPECT_GE(behindPavement, 0) << "building " << i;
+        EXPECT_LT(behindPavement - static_cast<float>(row) * 30, 8)
+            << "building " << i << " off its row";
+        EXPECT_LT(row, b.style == "town" ? 3 : 2) << "building " << i;
     }
     // Each street's district decides the look.
     EXPECT_GT(styles["offices"], 0);
@@ -70,7 +77,7 @@ TEST(CityBuildingsTest, RowsFaceTheirStreetsInsideTheBlocksAndClearOfWhatIsKeptC
     for (const auto& b : all) {
         if (b.style != "offices") continue;
         EXPECT_EQ(town.graph.roads()[b.road].name, "Main");
-        EXPECT_GE(b.box.size.y, 20.0f);
+        EXPECT_GE(b.box.size.y, 20.0f * 0.8f);  // the district's least, back rows a fifth lower
     }
 }
 

@@ -46,7 +46,8 @@ TEST(CityEdgeTest, HillsBeyondTheWallsAndTheSeaToTheSouth) {
     const Vector3 lo = town.graph.boundsMin(), hi = town.graph.boundsMax();
     ASSERT_FALSE(edge.empty());
     std::set<std::string> materials(edge.materials.begin(), edge.materials.end());
-    for (const char* m : {"CityHill", "CitySea", "CityStoneWall"}) EXPECT_TRUE(materials.count(m)) << m;
+    for (const char* m : {"CityHill", "CitySea", "CityStoneWall"})
+        EXPECT_TRUE(materials.count(m)) << m;
     float highest = 0;
     for (size_t s = 0; s < edge.materials.size(); ++s) {
         const auto& sm = edge.mesh->subMeshes[s];
@@ -54,7 +55,8 @@ TEST(CityEdgeTest, HillsBeyondTheWallsAndTheSeaToTheSouth) {
             const Vector3& p = edge.mesh->vertices[edge.mesh->indices[sm.firstIndex + k]].position;
             bool inside = p.x > lo.x + 0.01f && p.x < hi.x - 0.01f && p.z > lo.z + 0.01f &&
                           p.z < hi.z - 0.01f;
-            EXPECT_FALSE(inside) << edge.materials[s] << " inside the city at " << p.x << ", " << p.z;
+            EXPECT_FALSE(inside) << edge.materials[s] << " inside the city at " << p.x << ", "
+                                 << p.z;
             if (edge.materials[s] == "CitySea") {
                 EXPECT_LT(p.y, 0.0f);
                 EXPECT_LE(p.z, lo.z + 0.01f);

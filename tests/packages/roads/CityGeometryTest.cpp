@@ -18,17 +18,16 @@ TEST(CityGeometryTest, TellsWhatCoversAPoint) {
         CityRegion r;
     };
     const std::vector<Case> cases = {
-        {{-100, 0, 0}, CityRegion::Carriageway},    // the middle of Main
-        {{-100, 0, -7.1f}, CityRegion::Kerb},       // Main's south kerb
-        {{-100, 0, -9}, CityRegion::Pavement},      // its pavement
-        {{-100, 0, -40}, CityRegion::Block},        // behind it
-        {{0, 0, 200}, CityRegion::Island},          // the roundabout's middle
-        {{0, 0, 185}, CityRegion::Carriageway},     // its ring
-        {{-400, 0, 0}, CityRegion::Outside},        // beyond the bounds
-        {{299.9f, 0, 299.9f}, CityRegion::Block},   // the far corner, in the last tile
+        {{-100, 0, 0}, CityRegion::Carriageway},   // the middle of Main
+        {{-100, 0, -7.1f}, CityRegion::Kerb},      // Main's south kerb
+        {{-100, 0, -9}, CityRegion::Pavement},     // its pavement
+        {{-100, 0, -40}, CityRegion::Block},       // behind it
+        {{0, 0, 200}, CityRegion::Island},         // the roundabout's middle
+        {{0, 0, 185}, CityRegion::Carriageway},    // its ring
+        {{-400, 0, 0}, CityRegion::Outside},       // beyond the bounds
+        {{299.9f, 0, 299.9f}, CityRegion::Block},  // the far corner, in the last tile
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(g.RegionAt(c.p), c.r) << c.p.x << ", " << c.p.z;
+    for (const Case& c : cases) EXPECT_EQ(g.RegionAt(c.p), c.r) << c.p.x << ", " << c.p.z;
     EXPECT_EQ(g.TileAt({-400, 0, 0}), nullptr);
     const packages::CityTile* t = g.TileAt({10, 0, -10});
     ASSERT_NE(t, nullptr);

@@ -142,7 +142,8 @@ TEST(CityMarkingsTest, CentreAndLaneLinesFollowEachRoadsLanes) {
     int solid = 0;
     for (const Quad& q : Paint().white) {
         Vector3 c = Centre(q), s = Span(q);
-        if (c.x > -150 && c.x < -50 && std::fabs(std::fabs(c.z) - 0.18f) < 0.01f && s.x > 100) ++solid;
+        if (c.x > -150 && c.x < -50 && std::fabs(std::fabs(c.z) - 0.18f) < 0.01f && s.x > 100)
+            ++solid;
     }
     EXPECT_EQ(solid, 2);
     int dashes = Count(Paint().white, {-180, 0, 3.4f}, {-20, 0, 3.6f});
@@ -168,7 +169,8 @@ TEST(CityMarkingsTest, PlacesGetTheirBayLinesAndBusStopsTheirBox) {
         for (const Quad& q : Paint().white) painted |= FlatDistance(q[0], m[0]) < 1e-4f;
         EXPECT_TRUE(painted);
     }
-    Vector3 park = town.places[static_cast<size_t>(town.graph.FindPlace("Stop"))].Slot("park")->pose.position;
+    Vector3 park =
+        town.places[static_cast<size_t>(town.graph.FindPlace("Stop"))].Slot("park")->pose.position;
     EXPECT_EQ(Count(Paint().yellow, park - Vector3{3, 0, 8}, park + Vector3{3, 0, 8}), 4);
 }
 

@@ -60,7 +60,8 @@ TEST(CityOutlinesTest, JunctionCornersAreRoundedWithTheirOwnRadius) {
     // rounded, the outside follows the road's edge round the disc.
     Vector3 ne{200, 0, 200};
     EXPECT_TRUE(CityPolygons::Contains(o.carriageway, ne + Vector3{-4.0f, 0, -4.0f}));
-    EXPECT_FALSE(CityPolygons::Contains(o.carriageway, ne + Vector3{-3.5f - 5.5f, 0, -3.5f - 5.5f}));
+    EXPECT_FALSE(
+        CityPolygons::Contains(o.carriageway, ne + Vector3{-3.5f - 5.5f, 0, -3.5f - 5.5f}));
     EXPECT_FALSE(CityPolygons::Contains(o.carriageway, ne + Vector3{3.3f, 0, 3.3f}));
 }
 
@@ -95,8 +96,10 @@ TEST(CityOutlinesTest, CornersRoundOffInsideEachJunctionsClearance) {
                 float at = seg.from == static_cast<int>(ji) ? d : len - d;
                 for (float side : {-1.0f, 1.0f})
                     EXPECT_TRUE(CityPolygons::Contains(
-                        p.outlines.kerbs, seg.centre.OffsetPointAt(at, side * (road.width() * 0.5f + 0.12f))))
-                        << g.junctions()[ji].name << " towards " << road.name << " at " << d << " m";
+                        p.outlines.kerbs,
+                        seg.centre.OffsetPointAt(at, side * (road.width() * 0.5f + 0.12f))))
+                        << g.junctions()[ji].name << " towards " << road.name << " at " << d
+                        << " m";
             }
         }
 }

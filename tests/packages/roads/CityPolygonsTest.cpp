@@ -39,8 +39,8 @@ TEST(CityPolygonsTest, OffsetsRoundTheCornersAndWidenedLinesEndSquare) {
 }
 
 TEST(CityPolygonsTest, PiecesKeepTheirHolesAndPointsInHolesAreOutside) {
-    CityPaths ring = CityPolygons::Difference(CityPolygons::Rect(0, 0, 10, 10),
-                                              CityPolygons::Rect(3, 3, 7, 7));
+    CityPaths ring =
+        CityPolygons::Difference(CityPolygons::Rect(0, 0, 10, 10), CityPolygons::Rect(3, 3, 7, 7));
     CityPaths island = CityPolygons::Rect(20, 0, 22, 2);
     CityPaths both = CityPolygons::Union(ring, island);
     auto pieces = CityPolygons::Pieces(both);

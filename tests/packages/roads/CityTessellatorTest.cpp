@@ -38,12 +38,15 @@ TEST(CityTessellatorTest, FillsRegionsWithHolesFacingUp) {
     };
     const std::vector<Case> cases = {
         {"square with a hole",
-         CityPolygons::Difference(CityPolygons::Rect(0, 0, 10, 10), CityPolygons::Rect(3, 3, 7, 7)), 84},
-        {"two pieces", CityPolygons::Union(CityPolygons::Rect(0, 0, 2, 2), CityPolygons::Rect(5, 0, 8, 3)),
-         13},
-        {"an L", CityPolygons::Polygon({{0, 0, 0}, {6, 0, 0}, {6, 0, 2}, {2, 0, 2}, {2, 0, 6}, {0, 0, 6}}),
+         CityPolygons::Difference(CityPolygons::Rect(0, 0, 10, 10), CityPolygons::Rect(3, 3, 7, 7)),
+         84},
+        {"two pieces",
+         CityPolygons::Union(CityPolygons::Rect(0, 0, 2, 2), CityPolygons::Rect(5, 0, 8, 3)), 13},
+        {"an L",
+         CityPolygons::Polygon({{0, 0, 0}, {6, 0, 0}, {6, 0, 2}, {2, 0, 2}, {2, 0, 6}, {0, 0, 6}}),
          20},
-        {"a disc", CityPolygons::Disc({0, 0, 0}, 5), CityPolygons::Area(CityPolygons::Disc({0, 0, 0}, 5))},
+        {"a disc", CityPolygons::Disc({0, 0, 0}, 5),
+         CityPolygons::Area(CityPolygons::Disc({0, 0, 0}, 5))},
     };
     for (const Case& c : cases) {
         CityTriangles t = CityTessellator::Fill(c.region, 0.15f);
@@ -52,7 +55,8 @@ TEST(CityTessellatorTest, FillsRegionsWithHolesFacingUp) {
         EXPECT_TRUE(f.allUp) << c.what;
         for (const Vector3& v : t.vertices) EXPECT_FLOAT_EQ(v.y, 0.15f) << c.what;
         for (const Vector3& centre : f.centres)
-            EXPECT_TRUE(CityPolygons::Contains(c.region, centre)) << c.what << ": a triangle outside";
+            EXPECT_TRUE(CityPolygons::Contains(c.region, centre))
+                << c.what << ": a triangle outside";
     }
     EXPECT_TRUE(CityTessellator::Fill({}, 0).triangles.empty());
 }

@@ -1,5 +1,7 @@
 #include "packages/roads/City.h"
 
+#include "packages/roads/StreetDressing.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -91,7 +93,8 @@ TEST_F(CityTest, ResolvesNamedPlacesAndMakesAnObjectForEverySlot) {
     City* c = MakeCity();
     EXPECT_EQ(City::Instance(), c);
     std::string error;
-    const packages::PlaceSlot* wait3 = packages::PlaceLayout::Find(c->places(), "MarketNorth/wait3");
+    const packages::PlaceSlot* wait3 =
+        packages::PlaceLayout::Find(c->places(), "MarketNorth/wait3");
     ASSERT_NE(wait3, nullptr);
     City::Lookup found = c->Resolve("MarketNorth/wait3");
     ASSERT_TRUE(found.ok()) << found.error;
@@ -158,7 +161,8 @@ TEST_F(CityTest, RaysFindTheRoadOnEveryLaneAndTheRaisedPavementBesideIt) {
         auto inRing = [&](const Vector3& p) {
             for (int j : {seg.from, seg.to}) {
                 const auto& jn = g.junctions()[j];
-                if (jn.IsRoundabout() && FlatDistance(p, jn.position) < jn.islandRadius + 1) return true;
+                if (jn.IsRoundabout() && FlatDistance(p, jn.position) < jn.islandRadius + 1)
+                    return true;
             }
             return false;
         };
@@ -175,7 +179,8 @@ TEST_F(CityTest, RaysFindTheRoadOnEveryLaneAndTheRaisedPavementBesideIt) {
                     ++lanePoints;
                 }
             for (float side : {-1.0f, 1.0f}) {
-                Vector3 p = seg.centre.OffsetPointAt(d, side * (road.width() * 0.5f + road.pavement * 0.5f));
+                Vector3 p = seg.centre.OffsetPointAt(
+                    d, side * (road.width() * 0.5f + road.pavement * 0.5f));
                 if (geo.RegionAt(p) != CityRegion::Pavement) continue;  // a junction, a driveway
                 Down hit = CastDown(p);
                 ASSERT_TRUE(hit.road) << road.name << " pavement at " << seg.startAt + d;
@@ -197,7 +202,8 @@ TEST_F(CityTest, BuildingsAndStreetFurnitureStandWhereTheyAreDrawn) {
         auto fp = b.box.Footprint();
         // Inside each corner and in the middle, a ray from above lands on the roof.
         std::vector<Vector3> spots = {b.box.center};
-        for (const Vector3& corner : fp) spots.push_back(Vector3::Lerp(corner, b.box.center, 0.05f));
+        for (const Vector3& corner : fp)
+            spots.push_back(Vector3::Lerp(corner, b.box.center, 0.05f));
         for (const Vector3& s : spots) {
             Down hit = CastDown({s.x, 0, s.z});
             ASSERT_TRUE(hit.any);
@@ -206,11 +212,13 @@ TEST_F(CityTest, BuildingsAndStreetFurnitureStandWhereTheyAreDrawn) {
         }
     }
     for (const auto& p : geo.props) {
-        // A ray along the pavement at knee height meets the prop's trunk or post.
-        Vector3 from{p.position.x - 3, p.position.y + 0.3f, p.position.z};
-        engine::RaycastHit hit;
-        ASSERT_TRUE(engine::Physics::Raycast(from, {1, 0, 0}, hit, 6)) << p.kind;
-        EXPECT_LT(std::fabs(hit.point.x - p.position.x), 1.0f) << p.kind;
+        // From above, a ray meets the top of the prop's trunk or post first.
+        Down hit = CastDown(p.position);
+        ASSERT_TRUE(hit.any);
+        auto box = packages::StreetDressing::Collider(p);
+        EXPECT_NEAR(hit.firstY, box.center.y + box.size.y * 0.5f, 1e-2f)
+            << p.kind << " at " << p.position.x << ", " << p.position.z;
+        EXPECT_NE(hit.firstTag, "Road") << p.kind;
     }
 }
 
@@ -239,7 +247,8 @@ TEST_F(CityTest, TheEdgeWallsStopABodyDrivenAtThem) {
         for (int step = 0; step < 150; ++step) {
             eng_->Frame(0.02f);
             Vector3 p = bus->transform().position();
-            furthest = std::max(furthest, (p.x - run.start.x) * dir.x + (p.z - run.start.z) * dir.z);
+            furthest =
+                std::max(furthest, (p.x - run.start.x) * dir.x + (p.z - run.start.z) * dir.z);
         }
         Vector3 p = bus->transform().position();
         // It got to the wall (its nose at the bounds) and no further.
@@ -329,9 +338,7 @@ protected:
         o->SetActive(true);
         return c;
     }
-    void Drop(City* c) {
-        eng().world().DestroyNow(*c->gameObject());
-    }
+    void Drop(City* c) { eng().world().DestroyNow(*c->gameObject()); }
 };
 
 TEST_F(CityFileTest, TheSameFileIsBuiltOnceAndAChangedFileAgain) {

@@ -83,7 +83,8 @@ TEST_F(PlaceAnchorTest, AnUnknownPlaceOrNoCityIsOneErrorNamingTheObjectAndThePla
         {"unknown slot", true, "Fuel/pump7",
          "PlaceAnchor on 'Level/Marker': cannot place at 'Fuel/pump7': place 'Fuel' has no slot "
          "'pump7'"},
-        {"no city", false, "Stop/park", "PlaceAnchor on 'Level/Marker': no city to find 'Stop/park' in"},
+        {"no city", false, "Stop/park",
+         "PlaceAnchor on 'Level/Marker': no city to find 'Stop/park' in"},
     };
     eng();
     for (const Case& c : cases) {

@@ -91,7 +91,8 @@ TEST(PlaceModelsTest, EveryKindHasALookAndSomethingSolid) {
         ASSERT_FALSE(f.parts.empty()) << what;
         for (const auto& p : f.parts) EXPECT_FALSE(p.mesh.empty()) << what << " " << p.name;
         EXPECT_FALSE(f.colliders.empty()) << what;
-        for (const CityBox& c : f.colliders) EXPECT_GE(c.center.y - c.size.y * 0.5f, -1e-4f) << what;
+        for (const CityBox& c : f.colliders)
+            EXPECT_GE(c.center.y - c.size.y * 0.5f, -1e-4f) << what;
     }
     // The town's own places: every piece of furniture is built.
     const auto& town = testing_support::SmallTown();

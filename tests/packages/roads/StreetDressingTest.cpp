@@ -52,7 +52,8 @@ TEST(StreetDressingTest, EachDistrictItsOwnSpacingAndNothingInJunctionCorners) {
     EXPECT_GT(byRoad["Cross"]["tree"], 6);
     EXPECT_GT(byRoad["Cross"]["bench"], 1);
     // Lamps 25 m apart along Cross, 40 m along Back: more per metre on Cross.
-    float cross = g.roads()[g.FindRoad("Cross")].length, back = g.roads()[g.FindRoad("Back")].length;
+    float cross = g.roads()[g.FindRoad("Cross")].length,
+          back = g.roads()[g.FindRoad("Back")].length;
     EXPECT_GT(byRoad["Cross"]["lamp"] / cross, byRoad["Back"]["lamp"] / back);
 }
 
@@ -81,8 +82,11 @@ TEST(StreetDressingTest, CollidersStandOnThePavementAtEachPropsSize) {
         const char* kind;
         float width, height;
     };
-    for (const Case& c : std::vector<Case>{{"tree", 0.4f, 5.5f}, {"lamp", 0.25f, 6}, {"bench", 1.8f, 0.9f},
-                                           {"bin", 0.55f, 1}, {"hydrant", 0.35f, 0.75f}}) {
+    for (const Case& c : std::vector<Case>{{"tree", 0.4f, 5.5f},
+                                           {"lamp", 0.25f, 6},
+                                           {"bench", 1.8f, 0.9f},
+                                           {"bin", 0.55f, 1},
+                                           {"hydrant", 0.35f, 0.75f}}) {
         CityProp p;
         p.kind = c.kind;
         p.position = {3, packages::RoadGraph::kKerbHeight, 4};
@@ -90,7 +94,8 @@ TEST(StreetDressingTest, CollidersStandOnThePavementAtEachPropsSize) {
         auto box = StreetDressing::Collider(p);
         EXPECT_FLOAT_EQ(box.size.x, c.width) << c.kind;
         EXPECT_FLOAT_EQ(box.size.y, c.height) << c.kind;
-        EXPECT_NEAR(box.center.y - box.size.y * 0.5f, packages::RoadGraph::kKerbHeight, 1e-5f) << c.kind;
+        EXPECT_NEAR(box.center.y - box.size.y * 0.5f, packages::RoadGraph::kKerbHeight, 1e-5f)
+            << c.kind;
         EXPECT_FLOAT_EQ(box.yaw, 90) << c.kind;
         packages::CityMeshWriter w("prop");
         StreetDressing::AddLook(w, p, 7);
