@@ -150,30 +150,33 @@ std::map<int, std::vector<Turned>> ByTurn(const std::vector<CityBox>& boxes) {
     return groups;
 }
 
-void AddBoxColliders(GameObject* parent, const std::vector<CityBox>& boxes) {
+// Boxes under `parent`, one child per turn, each box made by `add` on it.
+template <class Add>
+void AddTurnedBoxes(GameObject* parent, const std::string& prefix,
+                    const std::vector<CityBox>& boxes, const Add& add) {
     for (const auto& [key, list] : ByTurn(boxes)) {
-        GameObject* g = Child(parent, "Colliders" + std::to_string(key / 10));
+        GameObject* g = Child(parent, prefix + std::to_string(key / 10));
         g->transform().SetLocalRotation(Yaw(list.front().yaw));
-        for (const Turned& t : list) {
-            auto* c = g->AddComponent<engine::BoxCollider>();
-            c->SetCenter(t.center);
-            c->SetSize(t.size);
-        }
+        for (const Turned& t : list) add(*g, t);
     }
 }
 
+void AddBoxColliders(GameObject* parent, const std::vector<CityBox>& boxes) {
+    AddTurnedBoxes(parent, "Colliders", boxes, [](GameObject& g, const Turned& t) {
+        auto* c = g.AddComponent<engine::BoxCollider>();
+        c->SetCenter(t.center);
+        c->SetSize(t.size);
+    });
+}
+
 void AddObstacles(GameObject* parent, const std::vector<CityBox>& boxes) {
-    for (const auto& [key, list] : ByTurn(boxes)) {
-        GameObject* g = Child(parent, "Obstacles" + std::to_string(key / 10));
-        g->transform().SetLocalRotation(Yaw(list.front().yaw));
-        for (const Turned& t : list) {
-            auto* n = g->AddComponent<engine::NavMeshGeometry>();
-            n->shape = engine::NavMeshGeometry::Shape::Box;
-            n->area = engine::NavMeshGeometry::Area::Obstacle;
-            n->center = t.center;
-            n->size = t.size;
-        }
-    }
+    AddTurnedBoxes(parent, "Obstacles", boxes, [](GameObject& g, const Turned& t) {
+        auto* n = g.AddComponent<engine::NavMeshGeometry>();
+        n->shape = engine::NavMeshGeometry::Shape::Box;
+        n->area = engine::NavMeshGeometry::Area::Obstacle;
+        n->center = t.center;
+        n->size = t.size;
+    });
 }
 
 std::string TileName(const CityTile& t) {

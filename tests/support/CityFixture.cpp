@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/object/GameObject.h"
 #include "packages/roads/CityBuilder.h"
 
 namespace testing_support {
@@ -61,6 +62,28 @@ void CopyMaterials(const std::filesystem::path& assetRoot) {
     for (const auto& f : fs::directory_iterator(fs::path(KERBSIDE_ASSET_DIR) / "materials"))
         fs::copy_file(f.path(), assetRoot / "materials" / f.path().filename(),
                       fs::copy_options::overwrite_existing);
+}
+
+void SmallTownFiles::SetUp() {
+    CoreFixture::SetUp();
+    packages::City::ClearCache();
+    CopyMaterials(root());
+    WriteFile("city/Small.json", SmallTownJson());
+}
+
+void SmallTownFiles::TearDown() {
+    packages::City::ClearCache();
+    CoreFixture::TearDown();
+}
+
+packages::City* SmallTownFiles::MakeCity(const std::string& name, const std::string& graph) {
+    eng();
+    engine::GameObject* o = engine::GameObject::Create(name);
+    o->SetActive(false);
+    auto* c = o->AddComponent<packages::City>();
+    c->graphName = graph;
+    o->SetActive(true);
+    return c;
 }
 
 float FlatDistance(const engine::Vector3& a, const engine::Vector3& b) {

@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "packages/roads/City.h"
 #include "packages/roads/CityGeometry.h"
 #include "packages/roads/PlaceLayout.h"
 #include "packages/roads/RoadGraph.h"
+#include "support/CoreFixture.h"
 
 namespace testing_support {
 
@@ -31,6 +33,16 @@ const BuiltCity& GameCity();
 // Copies the game's material files into an asset folder, so a city built
 // there finds every material it names.
 void CopyMaterials(const std::filesystem::path& assetRoot);
+
+// A throwaway asset folder holding the game's materials and the small town
+// as city/Small.json; no build of the city is kept from one test to the next.
+class SmallTownFiles : public coretest::CoreFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // A City of `graph` on a new object, run at once.
+    packages::City* MakeCity(const std::string& name, const std::string& graph = "city/Small");
+};
 
 // Flat distance between two points.
 float FlatDistance(const engine::Vector3& a, const engine::Vector3& b);

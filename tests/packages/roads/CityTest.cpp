@@ -31,7 +31,6 @@
 #include "engine/render/RenderList.h"
 #include "engine/render/Sky.h"
 #include "support/CityFixture.h"
-#include "support/CoreFixture.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -317,27 +316,9 @@ TEST_F(CityTest, APersonWalksFromAStopAcrossAZebraToTheOtherSideOfTheRoad) {
 }
 
 // The cache and bad files, on a small town in a throwaway asset folder.
-class CityFileTest : public coretest::CoreFixture {
+class CityFileTest : public testing_support::SmallTownFiles {
 protected:
-    void SetUp() override {
-        CoreFixture::SetUp();
-        City::ClearCache();
-        testing_support::CopyMaterials(root());
-        WriteFile("city/Small.json", testing_support::SmallTownJson());
-    }
-    void TearDown() override {
-        City::ClearCache();
-        CoreFixture::TearDown();
-    }
-    City* Make(const std::string& graph = "city/Small") {
-        eng();
-        GameObject* o = GameObject::Create("Town");
-        o->SetActive(false);
-        City* c = o->AddComponent<City>();
-        c->graphName = graph;
-        o->SetActive(true);
-        return c;
-    }
+    City* Make(const std::string& graph = "city/Small") { return MakeCity("Town", graph); }
     void Drop(City* c) { eng().world().DestroyNow(*c->gameObject()); }
 };
 

@@ -6,7 +6,6 @@
 #include "engine/object/World.h"
 #include "packages/roads/City.h"
 #include "support/CityFixture.h"
-#include "support/CoreFixture.h"
 
 namespace {
 
@@ -15,17 +14,8 @@ using engine::Vector3;
 using packages::City;
 using packages::PlaceAnchor;
 
-class PlaceAnchorTest : public coretest::CoreFixture {
+class PlaceAnchorTest : public testing_support::SmallTownFiles {
 protected:
-    void SetUp() override {
-        CoreFixture::SetUp();
-        testing_support::CopyMaterials(root());
-        WriteFile("city/Small.json", testing_support::SmallTownJson());
-    }
-    void TearDown() override {
-        City::ClearCache();
-        CoreFixture::TearDown();
-    }
     static void ExpectAt(GameObject* o, const packages::RoadPose& pose) {
         Vector3 p = o->transform().position();
         EXPECT_NEAR(p.x, pose.position.x, 1e-3f);
@@ -58,11 +48,7 @@ TEST_F(PlaceAnchorTest, MarkersInTheSceneFindTheirPlacesWhateverTheirOrder) {
 }
 
 TEST_F(PlaceAnchorTest, AnAnchorAddedLaterIsPlacedAtOnce) {
-    eng();
-    GameObject* c = GameObject::Create("City");
-    c->SetActive(false);
-    c->AddComponent<City>()->graphName = "city/Small";
-    c->SetActive(true);
+    MakeCity("City");
     GameObject* marker = GameObject::Create("Waiting");
     marker->SetActive(false);
     marker->AddComponent<PlaceAnchor>()->place = "Stop/wait4";
@@ -88,13 +74,7 @@ TEST_F(PlaceAnchorTest, AnUnknownPlaceOrNoCityIsOneErrorNamingTheObjectAndThePla
     };
     eng();
     for (const Case& c : cases) {
-        GameObject* city = nullptr;
-        if (c.withCity) {
-            city = GameObject::Create("City");
-            city->SetActive(false);
-            city->AddComponent<City>()->graphName = "city/Small";
-            city->SetActive(true);
-        }
+        GameObject* city = c.withCity ? MakeCity("City")->gameObject() : nullptr;
         GameObject* level = GameObject::Create("Level");
         GameObject* marker = GameObject::Create("Marker", level);
         marker->transform().SetPosition({1, 2, 3});
