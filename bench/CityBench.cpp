@@ -26,14 +26,18 @@ packages::RoadGraph GameGraph() {
 }
 
 void Counters(benchmark::State& state, const packages::CityGeometry& g) {
-    size_t colliders = 0;
-    for (const auto& t : g.tiles) colliders += t.buildingBoxes.size() + t.propBoxes.size();
+    size_t boxes = 0, propBoxes = 0;
+    for (const auto& t : g.tiles) {
+        boxes += t.buildingBoxes.size();
+        propBoxes += t.propBoxes.size();
+    }
     state.counters["triangles"] = static_cast<double>(g.TriangleCount());
     state.counters["buildings"] = static_cast<double>(g.buildings.size());
     state.counters["props"] = static_cast<double>(g.props.size());
     state.counters["crossings"] = static_cast<double>(g.crossings.size());
     state.counters["walkways"] = static_cast<double>(g.walkways.size());
-    state.counters["boxColliders"] = static_cast<double>(colliders);
+    state.counters["buildingBoxes"] = static_cast<double>(boxes);
+    state.counters["propBoxesInMeshes"] = static_cast<double>(propBoxes);
 }
 
 // From the graph (its places laid out) to every mesh, collider and walkway.
