@@ -274,6 +274,10 @@ void City::MakeChildren() {
     const CityGeometry& geo = data_->geometry;
     GameObject* root = gameObject();
     Materials materials("City on '" + root->Path() + "'");
+    if (geo.unfilledRegions > 0)
+        engine::Log::Warning("City on '" + root->Path() +
+                             "': " + std::to_string(geo.unfilledRegions) +
+                             " outlines could not be triangulated and are left open");
 
     GameObject* ground = Child(root, "Ground", "Road");
     auto* box = ground->AddComponent<engine::BoxCollider>();

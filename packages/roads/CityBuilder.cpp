@@ -203,6 +203,11 @@ CityGeometry CityBuilder::Build(const RoadGraph& g, const std::vector<PlaceLayou
     CityGeometry out;
     const float k = RoadGraph::kKerbHeight;
     const CityOutlines plan = CityOutlines::Build(g, places);
+    auto fill = [&](const CityPaths& region, float y) {
+        CityTriangles t = CityTessellator::Fill(region, y);
+        out.unfilledRegions += t.failed ? 1 : 0;
+        return t;
+    };
     out.boundsMin = g.boundsMin();
     out.boundsMax = g.boundsMax();
     out.tileSize = kTileSize;
@@ -263,20 +268,19 @@ CityGeometry CityBuilder::Build(const RoadGraph& g, const std::vector<PlaceLayou
         w[i].buildings = CityMeshWriter("City/Buildings_" + id);
         w[i].dressing = CityMeshWriter("City/Dressing_" + id);
 
-        w[i].asphalt.AddTriangles(
-            "Asphalt", CityTessellator::Fill(t.regions[size_t(CityRegion::Carriageway)], 0));
-        CityTriangles stones = CityTessellator::Fill(t.regions[size_t(CityRegion::Kerb)], k);
+        w[i].asphalt.AddTriangles("Asphalt", fill(t.regions[size_t(CityRegion::Carriageway)], 0));
+        CityTriangles stones = fill(t.regions[size_t(CityRegion::Kerb)], k);
         w[i].kerbs.AddTriangles("KerbLight", stones);
         AppendCollider(t, stones);
-        CityTriangles walk = CityTessellator::Fill(t.regions[size_t(CityRegion::Pavement)], k);
+        CityTriangles walk = fill(t.regions[size_t(CityRegion::Pavement)], k);
         w[i].pavements.AddTriangles("CityPavement", walk);
         AppendCollider(t, walk);
-        CityTriangles island = CityTessellator::Fill(t.regions[size_t(CityRegion::Island)], k);
+        CityTriangles island = fill(t.regions[size_t(CityRegion::Island)], k);
         w[i].blocks.AddTriangles("Grass", island);
         AppendCollider(t, island);
         for (size_t gi = 0; gi < groundIndex.size(); ++gi) {
             CityTriangles ground =
-                CityTessellator::Fill(groundIndex[gi]->Clip(t.min.x, t.min.z, t.max.x, t.max.z), k);
+                fill(groundIndex[gi]->Clip(t.min.x, t.min.z, t.max.x, t.max.z), k);
             w[i].blocks.AddTriangles(kGroundMaterials[gi], ground);
             AppendCollider(t, ground);
         }
@@ -383,7 +387,7 @@ CityGeometry CityBuilder::Build(const RoadGraph& g, const std::vector<PlaceLayou
     for (const auto& [b, i] : order) {
         CityWalkway wk;
         wk.name = "Block" + std::to_string(out.walkways.size() + 1);
-        wk.ground = CityTessellator::Fill(footways[i], k);
+        wk.ground = fill(footways[i], k);
         wk.min = {static_cast<float>(b.minX), k, static_cast<float>(b.minZ)};
         wk.max = {static_cast<float>(b.maxX), k, static_cast<float>(b.maxZ)};
         for (const CityBox& o : obstacles)

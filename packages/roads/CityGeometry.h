@@ -127,6 +127,8 @@ struct CityGeometry {
     // Kerb walls: one line per wall piece along the carriageway's outline.
     std::vector<std::array<engine::Vector3, 2>> kerbLines;
 
+    int unfilledRegions = 0;  // outlines the tessellator refused (drawn as holes)
+
     CityBox ground;                  // the collider under everything, top at y = 0
     std::vector<CityBox> edgeWalls;  // round the bounds
     CityMesh edge;                   // walls and what lies beyond them

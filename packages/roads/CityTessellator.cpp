@@ -92,7 +92,10 @@ CityTriangles CityTessellator::Fill(const CityPaths& region, float y) {
     }
     gluTessEndPolygon(tess);
     gluDeleteTess(tess);
-    if (s.failed) out.triangles.clear();
+    if (s.failed) {
+        out.triangles.clear();
+        out.failed = true;
+    }
     return out;
 }
 

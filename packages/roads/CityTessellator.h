@@ -12,6 +12,7 @@ namespace packages {
 struct CityTriangles {
     std::vector<engine::Vector3> vertices;
     std::vector<int> triangles;  // three vertex indexes each
+    bool failed = false;         // the tessellator refused the outlines: no triangles
 };
 
 // Cuts regions into triangles with the GLU tessellator (SGI's libtess),

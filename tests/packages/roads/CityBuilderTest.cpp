@@ -73,6 +73,7 @@ TEST(CityBuilderTest, EveryJunctionsSurfaceJoinsItsArmsWithoutGaps) {
     const BuiltCity& c = GameCity();
     const CityGeometry& g = c.geometry;
     EXPECT_EQ(g.carriagewayPieces.size(), 1u) << "the carriageway is one connected surface";
+    EXPECT_EQ(g.unfilledRegions, 0) << "every outline is filled";
     for (size_t ji = 0; ji < c.graph.junctions().size(); ++ji) {
         const auto& j = c.graph.junctions()[ji];
         for (int si : j.segments) {
