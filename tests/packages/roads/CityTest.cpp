@@ -1,10 +1,12 @@
 #include "packages/roads/City.h"
 
-#include "packages/roads/StreetDressing.h"
-
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -30,6 +32,8 @@
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderList.h"
 #include "engine/render/Sky.h"
+#include "engine/render/Texture.h"
+#include "packages/roads/StreetDressing.h"
 #include "support/CityFixture.h"
 #include "support/TempDir.h"
 
@@ -380,10 +384,19 @@ struct View {
     Vector3 eye, target;
 };
 
-// Draws the city through the real renderer in an offscreen window and
-// writes what a player would see at a junction, the roundabout and a car
-// park: build/city-*.png.
-TEST_F(CityTest, DrawsAJunctionTheRoundaboutAndACarPark) {
+const std::vector<View>& Views() {
+    static const std::vector<View> views = {
+        {"junction", {-248, 5, -300}, {-250, 0, -245}},
+        {"roundabout", {4, 9, -62}, {0, 0, 0}},
+        {"carpark", {252, 7, -325}, {232, 0, -372}},
+    };
+    return views;
+}
+
+// In a child process (the GL driver's own allocations then stay out of the
+// parent's leak check): the city drawn through the GL renderer in an
+// offscreen window, one PNG per view. 0 when written, 77 without GL.
+int DrawViews(engine::Engine& eng, const fs::path& folder) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
     std::unique_ptr<engine::Window> window;
     std::unique_ptr<engine::GlRenderer> renderer;
@@ -395,7 +408,8 @@ TEST_F(CityTest, DrawsAJunctionTheRoundaboutAndACarPark) {
         window = std::make_unique<engine::Window>(o);
         renderer = std::make_unique<engine::GlRenderer>();
     } catch (const std::exception& e) {
-        GTEST_SKIP() << "no GL context: " << e.what();
+        std::fprintf(stderr, "no GL context: %s\n", e.what());
+        return 77;
     }
     engine::QualitySettings::SetQualityLevel(3);
     GameObject* sun = GameObject::Create("Sun");
@@ -404,20 +418,14 @@ TEST_F(CityTest, DrawsAJunctionTheRoundaboutAndACarPark) {
     GameObject* sky = GameObject::Create("Sky");
     sky->AddComponent<engine::Sky>()->material =
         engine::RenderAssets::Current().FindMaterial("SkyClear");
-    MakeCity();
+    GameObject* city = GameObject::Create("City");
+    if (!city->AddComponent<City>()->built()) return 1;
     GameObject* cam = GameObject::Create("Camera");
     cam->tag = "MainCamera";
     cam->AddComponent<engine::Camera>()->farClipPlane = 1500;
-
-    const fs::path build = fs::path(KERBSIDE_BINARY).parent_path().parent_path();
-    const std::vector<View> views = {
-        {"junction", {-248, 5, -300}, {-250, 0, -245}},
-        {"roundabout", {4, 9, -62}, {0, 0, 0}},
-        {"carpark", {252, 7, -325}, {232, 0, -372}},
-    };
-    engine::FrameDriver driver(*eng_);
+    engine::FrameDriver driver(eng);
     engine::RenderList list;
-    for (const View& v : views) {
+    for (const View& v : Views()) {
         cam->transform().SetPositionAndRotation(
             v.eye, engine::Quaternion::LookRotation((v.target - v.eye).Normalized()));
         for (int k = 0; k < 3; ++k) {
@@ -426,11 +434,38 @@ TEST_F(CityTest, DrawsAJunctionTheRoundaboutAndACarPark) {
             renderer->Finish();
         }
         std::string error;
-        fs::path file = build / (std::string("city-") + v.name + ".png");
-        ASSERT_TRUE(renderer->SavePng(file.string(), 1280, 720, &error)) << error;
-        std::vector<uint8_t> px = renderer->ReadPixels(1280, 720);
+        fs::path file = folder / (std::string("city-") + v.name + ".png");
+        if (!renderer->SavePng(file.string(), 1280, 720, &error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// What a player would see at a junction, the roundabout and a car park,
+// written to build/city-*.png and checked for a town's look.
+TEST_F(CityTest, DrawsAJunctionTheRoundaboutAndACarPark) {
+    const fs::path build = fs::path(KERBSIDE_BINARY).parent_path().parent_path();
+    for (const View& v : Views()) fs::remove(build / (std::string("city-") + v.name + ".png"));
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(DrawViews(*eng_, build));
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no GL context";
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    for (const View& v : Views()) {
+        std::string error;
+        auto shot = engine::Texture::Load(
+            (build / (std::string("city-") + v.name + ".png")).string(), v.name, &error);
+        ASSERT_TRUE(shot) << error;
+        ASSERT_EQ(shot->width(), 1280);
+        const std::vector<uint8_t>& px = shot->pixels();
+        // Loaded textures keep the bottom row first; y here counts from the top.
         auto at = [&](int x, int y) {
-            return &px[(static_cast<size_t>(y) * 1280 + static_cast<size_t>(x)) * 4];
+            return &px[(static_cast<size_t>(719 - y) * 1280 + static_cast<size_t>(x)) * 4];
         };
         // The lower third shows the road: grey asphalt and white paint.
         int grey = 0, white = 0, total = 0;
