@@ -28,11 +28,11 @@ public:
         build(w);
         return made_.emplace(key, w.Finish()).first->second;
     }
-    CityMesh Shape(const engine::MeshSpec& spec, std::vector<std::string> materials) {
-        std::string key = spec.Key();
+    CityMesh Shape(const engine::MeshSpec& desc, std::vector<std::string> materials) {
+        std::string key = desc.Key();
         auto it = made_.find(key);
         if (it != made_.end()) return it->second;
-        CityMesh m{engine::ProceduralMesh::Build(spec), std::move(materials)};
+        CityMesh m{engine::ProceduralMesh::Build(desc), std::move(materials)};
         return made_.emplace(key, m).first->second;
     }
 

@@ -46,10 +46,10 @@ bool Bends(const RoadGraph& g, int junction) {
 const engine::Mesh& Shape(MeshShape shape, Vector3 size, float radius, int segments) {
     // Each shape once: every prop of a kind shares the same source geometry.
     static std::map<std::string, engine::MeshRef> cache;
-    MeshSpec spec{shape, size, radius, segments};
-    auto it = cache.find(spec.Key());
+    MeshSpec desc{shape, size, radius, segments};
+    auto it = cache.find(desc.Key());
     if (it == cache.end())
-        it = cache.emplace(spec.Key(), engine::ProceduralMesh::Build(spec)).first;
+        it = cache.emplace(desc.Key(), engine::ProceduralMesh::Build(desc)).first;
     return *it->second;
 }
 
