@@ -33,6 +33,12 @@ bool NavMeshSurface::BuildNavMeshWith(const NavigationSystem::BuildSource& extra
 
     NavigationSystem::BuildSource source;
     GatherGeometry(*gameObject(), source);
+    for (const Ref<GameObject>& ref : sources) {
+        const GameObject* more = ref.Get();
+        if (!more || !more->activeInHierarchy()) continue;
+        if (more == gameObject() || more->transform().IsChildOf(*gameObject())) continue;
+        GatherGeometry(*more, source);
+    }
     const int offset = static_cast<int>(source.vertices.size());
     source.vertices.insert(source.vertices.end(), extra.vertices.begin(), extra.vertices.end());
     for (int i : extra.indices) source.indices.push_back(i + offset);
@@ -100,6 +106,7 @@ KERBSIDE_COMPONENT(NavMeshSurface, "NavMeshSurface") {
         .Field("tileSize", &NavMeshSurface::tileSize)
         .Field("maxAgents", &NavMeshSurface::maxAgents)
         .Field("buildOnEnable", &NavMeshSurface::buildOnEnable)
+        .Field("sources", &NavMeshSurface::sources)
         .Op("BuildNavMesh", &NavMeshSurface::BuildNavMesh)
         .Op("RemoveData", &NavMeshSurface::RemoveData);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Vector3.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/object/Component.h"
@@ -8,8 +10,11 @@ namespace engine {
 class GameObject;
 
 // Builds a navigation mesh at run time from the NavMeshGeometry components
-// on its object and every active child below it (enabled ones only). The
-// mesh is built in world space, where the geometry stands at that moment.
+// on its object and every active child below it (enabled ones only), and
+// from the objects listed in `sources` and their active children: a surface
+// can cover just part of a large world (the walkways round one bus stop)
+// without moving that geometry under it. The mesh is built in world space,
+// where the geometry stands at that moment.
 //
 // It builds each time it becomes enabled (unless buildOnEnable is off) and
 // whenever BuildNavMesh is called; disabling it removes its mesh, and agents
@@ -31,6 +36,9 @@ public:
     int tileSize = 128;
     int maxAgents = 128;
     bool buildOnEnable = true;
+    // More geometry to build from, each object with its children; missing
+    // or inactive ones are skipped, ones under this surface count once.
+    std::vector<Ref<GameObject>> sources;
 
     // Gathers the geometry and builds now; false (with the reason logged)
     // when nothing could be built.

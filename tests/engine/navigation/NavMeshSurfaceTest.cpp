@@ -260,6 +260,37 @@ TEST_F(NavMeshSurfaceTest, SmallTilesCoverALargeArea) {
     EXPECT_NEAR(PathLength({-13, 0, -13}, {13, 0, 13}), std::sqrt(2.0f) * 26.0f, 0.5f);
 }
 
+TEST_F(NavMeshSurfaceTest, BuildsFromListedObjectsElsewhereInTheWorld) {
+    // Two floors with a gap between them, and a bridge, none under the surface.
+    GameObject* west = GameObject::Create("West");
+    MakeBox(west, "Floor", {-10, -0.1f, 0}, {12, 0.2f, 12}, NavMeshGeometry::Area::Walkable);
+    GameObject* east = GameObject::Create("East");
+    MakeBox(east, "Floor", {10, -0.1f, 0}, {12, 0.2f, 12}, NavMeshGeometry::Area::Walkable);
+    GameObject* bridge =
+        MakeBox(nullptr, "Bridge", {0, -0.1f, 0}, {9, 0.2f, 2}, NavMeshGeometry::Area::Walkable);
+    MakeBox(nullptr, "Far", {0, -0.1f, 40}, {6, 0.2f, 6}, NavMeshGeometry::Area::Walkable);
+
+    root_ = GameObject::Create("Surface");
+    root_->SetActive(false);
+    auto* s = root_->AddComponent<NavMeshSurface>();
+    s->sources = {west, east, bridge};
+    root_->SetActive(true);
+    ASSERT_TRUE(s->hasData());
+    NavigationSystem::PathStatus status;
+    float across = PathLength({-12, 0, 3}, {12, 0, 3}, &status);
+    EXPECT_EQ(status, NavigationSystem::PathStatus::Complete);
+    EXPECT_GT(across, 24.0f);  // by way of the bridge, not straight
+    Vector3 hit;
+    EXPECT_FALSE(NavigationSystem::Current().SamplePosition({0, 0, 40}, 2, 0, &hit))
+        << "an object not listed was built in";
+
+    // An inactive source is left out: the bridge gone, no way across.
+    bridge->SetActive(false);
+    ASSERT_TRUE(s->BuildNavMesh());
+    PathLength({-12, 0, 3}, {12, 0, 3}, &status);
+    EXPECT_NE(status, NavigationSystem::PathStatus::Complete);
+}
+
 TEST_F(NavMeshSurfaceTest, DestroyingTheSurfaceRemovesItsMesh) {
     NavMeshSurface* s = MakeGround();
     ASSERT_TRUE(s->hasData());

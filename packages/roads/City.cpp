@@ -1,0 +1,384 @@
+#include "packages/roads/City.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+
+#include "engine/Engine.h"
+#include "engine/core/AssetName.h"
+#include "engine/core/Log.h"
+#include "engine/navigation/NavMeshGeometry.h"
+#include "engine/object/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/reflect/FieldError.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderAssets.h"
+#include "packages/roads/CityBuilder.h"
+
+namespace packages {
+
+using engine::GameObject;
+using engine::Quaternion;
+using engine::Vector3;
+
+struct City::Data {
+    RoadGraph graph;
+    std::vector<PlaceLayout> places;
+    CityGeometry geometry;
+};
+
+namespace {
+
+engine::Ref<City> g_instance;
+
+// Builds kept for the process, newest last: tests load the gameplay scene
+// hundreds of times and the city must not be rebuilt each time.
+struct CacheEntry {
+    std::string path;
+    std::string contents;
+    std::shared_ptr<const City::Data> data;
+};
+constexpr size_t kCacheSize = 3;
+std::mutex g_cacheMutex;
+std::vector<CacheEntry> g_cache;
+
+const RoadGraph& EmptyGraph() {
+    static const RoadGraph empty;
+    return empty;
+}
+
+bool ReadAll(const std::filesystem::path& file, std::string& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+std::shared_ptr<const City::Data> FromCache(const std::string& path, const std::string& contents) {
+    std::lock_guard<std::mutex> lock(g_cacheMutex);
+    for (const CacheEntry& e : g_cache)
+        if (e.path == path && e.contents == contents) return e.data;
+    return nullptr;
+}
+
+void Keep(const std::string& path, const std::string& contents,
+          std::shared_ptr<const City::Data> data) {
+    std::lock_guard<std::mutex> lock(g_cacheMutex);
+    // A changed file replaces what was kept for it.
+    std::erase_if(g_cache, [&](const CacheEntry& e) { return e.path == path; });
+    g_cache.push_back({path, contents, std::move(data)});
+    if (g_cache.size() > kCacheSize) g_cache.erase(g_cache.begin());
+}
+
+// Materials by name; a name missing from the data is reported once per
+// build and drawn with the default material.
+class Materials {
+public:
+    explicit Materials(std::string where) : where_(std::move(where)) {}
+    std::vector<engine::MaterialRef> Get(const std::vector<std::string>& names) {
+        std::vector<engine::MaterialRef> out;
+        for (const std::string& n : names) out.push_back(Find(n));
+        return out;
+    }
+
+private:
+    engine::MaterialRef Find(const std::string& name) {
+        auto it = found_.find(name);
+        if (it != found_.end()) return it->second;
+        engine::RenderAssets& assets = engine::RenderAssets::Current();
+        engine::MaterialRef m;
+        try {
+            m = assets.FindMaterial(name);
+        } catch (const engine::FieldError& e) {
+            engine::Log::Error(where_ + ": material '" + name + "': " + e.what());
+            m = assets.DefaultMaterial();
+        }
+        return found_.emplace(name, m).first->second;
+    }
+    std::string where_;
+    std::map<std::string, engine::MaterialRef> found_;
+};
+
+GameObject* Child(GameObject* parent, const std::string& name, const std::string& tag = {}) {
+    GameObject* o = GameObject::Create(name, parent);
+    if (!tag.empty()) o->tag = tag;
+    return o;
+}
+
+void Draw(GameObject* o, const CityMesh& mesh, Materials& materials, bool shadows) {
+    o->AddComponent<engine::MeshFilter>()->SetMesh(mesh.mesh);
+    auto* r = o->AddComponent<engine::MeshRenderer>();
+    r->SetSharedMaterials(materials.Get(mesh.materials));
+    r->castShadows = shadows;
+}
+
+Quaternion Yaw(float degrees) {
+    return Quaternion::Euler(0, degrees, 0);
+}
+
+// Boxes that only differ by quarter turns share one turned frame, so a
+// tile's colliders sit on a handful of objects instead of one each.
+struct Turned {
+    float yaw;
+    Vector3 center, size;
+};
+std::map<int, std::vector<Turned>> ByTurn(const std::vector<CityBox>& boxes) {
+    std::map<int, std::vector<Turned>> groups;
+    for (const CityBox& b : boxes) {
+        // Tenths of a degree in [0, 180): a box turned half round is the same box.
+        float yaw = std::fmod(b.yaw, 180.0f);
+        if (yaw < 0) yaw += 180;
+        int key = static_cast<int>(std::lround(yaw * 10)) % 1800;
+        Vector3 size = b.size;
+        if (key >= 900) {  // a quarter turn more is the same box with its sides swapped
+            key -= 900;
+            size = {size.z, size.y, size.x};
+        }
+        float exact = static_cast<float>(key) / 10.0f;
+        // The box's centre seen from the turned frame.
+        CityPlacement back{{}, -exact};
+        groups[key].push_back({exact, back.Turn(b.center), size});
+    }
+    return groups;
+}
+
+// Boxes under `parent`, one child per turn, each box made by `add` on it.
+template <class Add>
+void AddTurnedBoxes(GameObject* parent, const std::string& prefix,
+                    const std::vector<CityBox>& boxes, const Add& add) {
+    for (const auto& [key, list] : ByTurn(boxes)) {
+        GameObject* g = Child(parent, prefix + std::to_string(key / 10));
+        g->transform().SetLocalRotation(Yaw(list.front().yaw));
+        for (const Turned& t : list) add(*g, t);
+    }
+}
+
+void AddBoxColliders(GameObject* parent, const std::vector<CityBox>& boxes) {
+    AddTurnedBoxes(parent, "Colliders", boxes, [](GameObject& g, const Turned& t) {
+        auto* c = g.AddComponent<engine::BoxCollider>();
+        c->SetCenter(t.center);
+        c->SetSize(t.size);
+    });
+}
+
+void AddObstacles(GameObject* parent, const std::vector<CityBox>& boxes) {
+    AddTurnedBoxes(parent, "Obstacles", boxes, [](GameObject& g, const Turned& t) {
+        auto* n = g.AddComponent<engine::NavMeshGeometry>();
+        n->shape = engine::NavMeshGeometry::Shape::Box;
+        n->area = engine::NavMeshGeometry::Area::Obstacle;
+        n->center = t.center;
+        n->size = t.size;
+    });
+}
+
+std::string TileName(const CityTile& t) {
+    return "Tile" + std::to_string(t.column) + "_" + std::to_string(t.row);
+}
+
+}  // namespace
+
+City* City::Instance() {
+    return g_instance.Get();
+}
+
+const RoadGraph& City::graph() const {
+    return data_ ? data_->graph : EmptyGraph();
+}
+
+const std::vector<PlaceLayout>& City::places() const {
+    static const std::vector<PlaceLayout> none;
+    return data_ ? data_->places : none;
+}
+
+const CityGeometry* City::geometry() const {
+    return data_ ? &data_->geometry : nullptr;
+}
+
+City::Lookup City::Resolve(const std::string& ref) const {
+    Lookup out;
+    if (!data_) {
+        out.error = "the city was not built";
+        return out;
+    }
+    const PlaceSlot* slot = PlaceLayout::Find(data_->places, ref, &out.error);
+    if (slot) out.pose = slot->pose;
+    return out;
+}
+
+std::vector<GameObject*> City::WalkwaysNear(const Vector3& p, float radius) const {
+    std::vector<GameObject*> out;
+    if (!data_) return out;
+    const auto& walkways = data_->geometry.walkways;
+    for (size_t i = 0; i < walkways.size() && i < walkways_.size(); ++i) {
+        const CityWalkway& w = walkways[i];
+        float dx = std::max({w.min.x - p.x, p.x - w.max.x, 0.0f});
+        float dz = std::max({w.min.z - p.z, p.z - w.max.z, 0.0f});
+        if (std::hypot(dx, dz) > radius) continue;
+        if (GameObject* o = walkways_[i].Get()) out.push_back(o);
+    }
+    return out;
+}
+
+size_t City::CachedCount() {
+    std::lock_guard<std::mutex> lock(g_cacheMutex);
+    return g_cache.size();
+}
+
+void City::ClearCache() {
+    std::lock_guard<std::mutex> lock(g_cacheMutex);
+    g_cache.clear();
+}
+
+void City::Awake() {
+    g_instance = this;
+    const std::string where = "City on '" + gameObject()->Path() + "'";
+    if (!engine::AssetName::IsSafe(graphName)) {
+        engine::Log::Error(where + ": graph '" + graphName +
+                           "' is not an asset name (folders of letters, digits, '_' and '-')");
+        return;
+    }
+    const std::filesystem::path file =
+        engine::Engine::Current().config().assetRoot / (graphName + ".json");
+    std::string text;
+    if (!ReadAll(file, text)) {
+        engine::Log::Error(where + ": " + file.string() +
+                           ": cannot be read (missing or not accessible)");
+        return;
+    }
+    data_ = FromCache(file.string(), text);
+    if (!data_) {
+        try {
+            auto made = std::make_shared<Data>();
+            made->graph = RoadGraph::Parse(text, file.string());
+            made->places = PlaceLayout::MakeAll(made->graph);
+            made->geometry = CityBuilder::Build(made->graph, made->places);
+            data_ = made;
+            Keep(file.string(), text, data_);
+        } catch (const std::exception& e) {
+            engine::Log::Error(where + ": " + e.what());
+            return;
+        }
+    }
+    MakeChildren();
+}
+
+void City::MakeChildren() {
+    const CityGeometry& geo = data_->geometry;
+    GameObject* root = gameObject();
+    Materials materials("City on '" + root->Path() + "'");
+    if (geo.unfilledRegions > 0)
+        engine::Log::Warning("City on '" + root->Path() +
+                             "': " + std::to_string(geo.unfilledRegions) +
+                             " outlines could not be triangulated and are left open");
+
+    GameObject* ground = Child(root, "Ground", "Road");
+    auto* box = ground->AddComponent<engine::BoxCollider>();
+    box->SetCenter(geo.ground.center);
+    box->SetSize(geo.ground.size);
+
+    GameObject* roads = Child(root, "Roads", "Road");
+    GameObject* markings = Child(root, "Markings", "Road");
+    GameObject* kerbs = Child(root, "Kerbs", "Road");
+    GameObject* pavements = Child(root, "Pavements", "Road");
+    GameObject* blocks = Child(root, "Blocks", "Road");
+    GameObject* buildings = Child(root, "Buildings");
+    GameObject* dressing = Child(root, "Dressing");
+    for (const CityTile& t : geo.tiles) {
+        const std::string name = TileName(t);
+        if (!t.asphalt.empty()) Draw(Child(roads, name, "Road"), t.asphalt, materials, false);
+        if (!t.markings.empty()) Draw(Child(markings, name, "Road"), t.markings, materials, false);
+        if (!t.kerbs.empty()) Draw(Child(kerbs, name, "Road"), t.kerbs, materials, false);
+        if (!t.pavements.empty())
+            Draw(Child(pavements, name, "Road"), t.pavements, materials, false);
+        if (!t.blocks.empty() || !t.colliderTriangles.empty()) {
+            // The raised ground of the tile, kerb walls included, is one static mesh.
+            GameObject* b = Child(blocks, name, "Road");
+            if (!t.blocks.empty()) Draw(b, t.blocks, materials, false);
+            if (!t.colliderTriangles.empty())
+                b->AddComponent<engine::MeshCollider>()->SetMesh(t.colliderVertices,
+                                                                 t.colliderTriangles);
+        }
+        if (!t.buildings.empty() || !t.buildingBoxes.empty()) {
+            GameObject* b = Child(buildings, name);
+            if (!t.buildings.empty()) Draw(b, t.buildings, materials, true);
+            AddBoxColliders(b, t.buildingBoxes);
+        }
+        if (!t.dressing.empty() || !t.propTriangles.empty()) {
+            GameObject* d = Child(dressing, name);
+            if (!t.dressing.empty()) Draw(d, t.dressing, materials, true);
+            if (!t.propTriangles.empty())
+                d->AddComponent<engine::MeshCollider>()->SetMesh(t.propVertices, t.propTriangles);
+        }
+    }
+
+    GameObject* walkways = Child(root, "Walkways");
+    walkways_.clear();
+    for (const CityWalkway& w : geo.walkways) {
+        GameObject* o = Child(walkways, w.name);
+        if (w.isCrossing) {
+            o->transform().SetLocalPosition({w.box.center.x, 0, w.box.center.z});
+            o->transform().SetLocalRotation(Yaw(w.box.yaw));
+            auto* n = o->AddComponent<engine::NavMeshGeometry>();
+            n->center = {0, w.box.center.y, 0};
+            n->size = w.box.size;
+        } else {
+            auto* n = o->AddComponent<engine::NavMeshGeometry>();
+            n->shape = engine::NavMeshGeometry::Shape::Mesh;
+            n->vertices = w.ground.vertices;
+            n->triangles = w.ground.triangles;
+            AddObstacles(o, w.obstacles);
+        }
+        walkways_.push_back(o);
+    }
+
+    GameObject* edge = Child(root, "Edge");
+    if (!geo.edge.empty()) Draw(edge, geo.edge, materials, false);
+    AddBoxColliders(Child(edge, "Walls"), geo.edgeWalls);
+
+    GameObject* places = Child(root, "Places");
+    for (size_t i = 0; i < data_->places.size(); ++i) {
+        const PlaceLayout& layout = data_->places[i];
+        GameObject* p = Child(places, layout.name);
+        for (const PlaceSlot& s : layout.slots) {
+            GameObject* slot = Child(p, s.name);
+            slot->transform().SetLocalPosition(s.pose.position);
+            slot->transform().SetLocalRotation(Yaw(s.pose.yaw));
+        }
+        if (i >= geo.furniture.size() || geo.furniture[i].empty()) continue;
+        GameObject* furniture = Child(p, "Furniture");
+        for (const CityFurniture& f : geo.furniture[i]) {
+            GameObject* fo = Child(furniture, f.name);
+            fo->transform().SetLocalPosition(f.pose.position);
+            fo->transform().SetLocalRotation(Yaw(f.pose.yaw));
+            for (const CityFurniturePart& part : f.parts) {
+                GameObject* po = Child(fo, part.name);
+                po->transform().SetLocalPosition(part.position);
+                po->transform().SetLocalRotation(Quaternion::Euler(part.euler));
+                if (!part.mesh.empty()) Draw(po, part.mesh, materials, true);
+            }
+            for (const CityBox& c : f.colliders) {
+                auto* bc = fo->AddComponent<engine::BoxCollider>();
+                bc->SetCenter(c.center);
+                bc->SetSize(c.size);
+            }
+        }
+    }
+}
+
+}  // namespace packages
+
+using packages::City;
+
+// Early, so the city stands before the orchestrator and the level scripts
+// ask it for places (the registry at -1000 still comes first).
+KERBSIDE_COMPONENT(City, "City") {
+    type.ExecutionOrder(-950).Field("graph", &City::graphName);
+}
