@@ -130,6 +130,8 @@ int RunDrive(engine::Engine& eng, const CommandLine& cl, std::ostream& out) {
         result.reason = "the level has no vehicle";
     } else {
         gm->ResumeVehicle();  // as the engine button does
+        // A drive only drives: the level's stops would take the vehicle over.
+        engine::SetActiveIfAlive(gm->StopControl, false);
         result = DriveToPlace(eng, *vehicle, cl.driveTo, !cl.ignoreSpeedLimits);
     }
     out << DriveReport(result) << "\n";

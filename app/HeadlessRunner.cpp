@@ -13,6 +13,7 @@
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/ReferenceManager.h"
 #include "game/gameplay/UIController.h"
+#include "game/levels/LevelScript.h"
 #include "game/levels/PlaceholderLevel.h"
 #include "game/state/Modes.h"
 #include "game/state/StaticVariables.h"
@@ -95,8 +96,10 @@ int RunHeadless(const CommandLine& cl, std::ostream& out) {
         auto* gm = refs ? refs->GameManager.Get() : nullptr;
         engine::GameObject* vehicle = gm ? gm->CurrentVehicle.Get() : nullptr;
         engine::GameObject* level = gm ? gm->CurrentLevel.Get() : nullptr;
-        auto* script = level ? level->GetComponent<game::PlaceholderLevel>() : nullptr;
-        bool ok = loaded && vehicle && level && level->activeSelf() && script && script->started;
+        auto* standIn = level ? level->GetComponent<game::PlaceholderLevel>() : nullptr;
+        auto* script = level ? level->GetComponent<game::LevelScript>() : nullptr;
+        bool running = (standIn && standIn->started) || (script && script->running());
+        bool ok = loaded && vehicle && level && level->activeSelf() && running;
         const game::ModeInfo* row = game::FindMode(mode);
         out << "mode " << mode << " (" << (row ? row->name : "not a mode")
             << "): " << (ok ? "level built" : "FAILED") << " - vehicle "

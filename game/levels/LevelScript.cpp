@@ -120,6 +120,7 @@ void LevelScript::CreationStep() {
     const LevelSettings* s = Settings();
     if (!s) return;
     running_ = true;
+    engine::Log::Info("level running: " + gameObject()->name);
 
     gm->SetVehiclePosition(s->VehicleStartPos.Get());
     engine::SetActiveIfAlive(CurrentVehicle, true);

@@ -70,6 +70,8 @@ public:
     virtual void TriggerLevelComplete();
 
     const LevelRow& Row() const { return row_; }
+    // The creation step found everything the level needs and the level runs.
+    bool running() const { return running_; }
     // The settings the level runs on; null (with an error in the log) when
     // the template has none.
     virtual const LevelSettings* Settings() = 0;

@@ -28,6 +28,8 @@ void PlaceholderLevel::Start() {
         gm->ResumeVehicle();  // no way to start an engine in this scene
     }
     if (UIController* hud = refs->UIController.Get()) {
+        // No intro here: nothing for the skip button to skip.
+        engine::SetActiveIfAlive(hud->AnimSkipButton, false);
         hud->ShowObjectivePanel(Objective, ObjectiveDelay);
         const ModeInfo& mode = CurrentModeInfo();
         const bool timed = Minutes * 60 + Seconds > 0;

@@ -120,9 +120,11 @@ void AddWaitingSpots(PlaceLayout& out, const Frame& f, float u, int count) {
     }
 }
 
+// The shelter stands where the stop rig's walkway keeps it clear: 1 m on
+// from the stop, 3 m behind the kerb.
 void AddShelter(PlaceLayout& out, const Frame& f, float u) {
     out.furniture.push_back(
-        {"shelter", f.Raised(f.Pose(u + 3, f.lotFront - 0.9f, -90)), {4, 2.6f, 1.5f}});
+        {"shelter", f.Raised(f.Pose(u + 1, f.kerb + 3.0f, -90)), {4, 2.6f, 1.5f}});
     out.furniture.push_back({"sign", f.Raised(f.Pose(u - 8, f.kerb + 0.5f, -90)), {0.3f, 3, 0.3f}});
 }
 
@@ -156,8 +158,15 @@ void KerbClear(PlaceLayout& out, const Frame& f, float u0, float u1) {
     out.clearTo = std::max(f.RoadAt(u0), f.RoadAt(u1));
 }
 
+// The frame a stop rig is built in: on the kerb line, facing the way the
+// vehicles arrive (the pavement to its right).
+void AddKerb(PlaceLayout& out, const Frame& f, float u) {
+    out.slots.push_back({"kerb", f.Pose(u, f.kerb), {}});
+}
+
 void LayStop(PlaceLayout& out, const Frame& f) {
     out.slots.push_back({"park", f.Pose(0, f.laneV + 0.4f), f.KerbLane(0)});
+    AddKerb(out, f, 0);
     AddWaitingSpots(out, f, 0, 8);
     AddShelter(out, f, 0);
     KerbClear(out, f, -16, 16);
@@ -171,9 +180,11 @@ void LayTerminal(PlaceLayout& out, const Frame& f) {
         RoadPose pose = f.Pose(u, f.laneV + 0.4f);
         if (i == 0) out.slots.push_back({"park", pose, f.KerbLane(u)});
         out.slots.push_back({Numbered("bay", i), pose, f.KerbLane(u)});
+        out.slots.push_back({Numbered("kerb", i), f.Pose(u, f.kerb), {}});
         out.furniture.push_back(
             {"shelter", f.Raised(f.Pose(u + 3, f.lotFront - 0.9f, -90)), {4, 2.6f, 1.5f}});
     }
+    AddKerb(out, f, 0);
     AddWaitingSpots(out, f, 0, 8);
     float span = spacing * static_cast<float>(bays - 1);
     out.furniture.push_back(
@@ -295,6 +306,7 @@ void LayCheckpost(PlaceLayout& out, const Frame& f) {
 
 void LayMarket(PlaceLayout& out, const Frame& f) {
     out.slots.push_back({"park", f.Pose(0, f.laneV + 0.4f), f.KerbLane(0)});
+    AddKerb(out, f, 0);
     out.slots.push_back({"load", f.Raised(f.Pose(0, f.kerb + 1.5f, -90)), {}});
     int stalls = f.place.count > 0 ? f.place.count : 4;
     for (int i = 0; i < stalls; ++i) {

@@ -31,7 +31,7 @@ TEST_F(HeadlessRunnerTest, BuildsTheGameplaySceneInEveryMode) {
     EXPECT_EQ(app::RunHeadless(Options(), out), 0) << out.str();
     std::string text = out.str();
     for (const char* line :
-         {"mode 0 (Career): level built - vehicle CityBus, level CareerLevel (1 of 30)",
+         {"mode 0 (Career): level built - vehicle CityBus, level LevelCareer01 (1 of 30)",
           "mode 1 (Parking): level built - vehicle CityBus, level ParkingLevel (1 of 40)",
           "mode 2 (Free): level built", "mode 3 (OpenWorld): level built",
           "mode 4 (Delivery): level built - vehicle DeliveryTukTuk", "all modes built"})
@@ -99,9 +99,9 @@ TEST_F(HeadlessRunnerTest, StartsTheChosenLevelWithTheChosenVehicle) {
     cl.vehicle = "Coach";
     std::ostringstream out;
     EXPECT_EQ(app::RunHeadless(cl, out), 0) << out.str();
-    EXPECT_NE(
-        out.str().find("mode 0 (Career): level built - vehicle Coach, level CareerLevel (2 of 30)"),
-        std::string::npos)
+    EXPECT_NE(out.str().find(
+                  "mode 0 (Career): level built - vehicle Coach, level LevelCareer02 (2 of 30)"),
+              std::string::npos)
         << out.str();
     cl.vehicle = "4";
     std::ostringstream none;
@@ -125,15 +125,12 @@ TEST_F(HeadlessRunnerTest, DriveToPrintsOneJsonLineAndExitsZeroOnlyWhenItArrived
     auto report = nlohmann::ordered_json::parse(text.substr(at, text.find('\n', at) - at));
     std::vector<std::string> keys;
     for (auto it = report.begin(); it != report.end(); ++it) keys.push_back(it.key());
-    bool reached = report["reached"].get<bool>();
-    std::vector<std::string> expected = {"reached", "seconds", "distance_m", "hits"};
-    if (!reached) expected.push_back("reason");
-    EXPECT_EQ(keys, expected);
-    EXPECT_EQ(code, reached ? 0 : 1);
-    // The stand-in level's start lies on no lane of the city: the reason says so.
-    if (!reached) {
-        EXPECT_NE(report["reason"].get<std::string>().find("no lane within"), std::string::npos);
-    }
+    // From the level's start (the terminal) across the city to the stop, untouched.
+    ASSERT_TRUE(report["reached"].get<bool>()) << text;
+    EXPECT_EQ(keys, (std::vector<std::string>{"reached", "seconds", "distance_m", "hits"}));
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(report["hits"].get<int>(), 0);
+    EXPECT_GT(report["distance_m"].get<double>(), 300.0);
 }
 
 }  // namespace

@@ -501,8 +501,8 @@ TEST_F(WindowSmokeTest, PlaysFromTheSplashThroughTheMenuIntoTheCity) {
 }
 
 // A level whose time runs out ends on the fail panel with its reason and the
-// normal buttons. The game runs on a copy of its data where the stand-in
-// career level allows two seconds.
+// normal buttons. The game runs on a copy of its data where Career level 1
+// allows two seconds: they run out during the intro.
 TEST_F(WindowSmokeTest, ShowsTheFailPanelWhenTheTimeRunsOut) {
     std::string missing;
     if (ToolsMissing(&missing))
@@ -517,10 +517,10 @@ TEST_F(WindowSmokeTest, ShowsTheFailPanelWhenTheTimeRunsOut) {
 
     fs::path assets = data_.path() / "assets";
     fs::copy(KERBSIDE_ASSET_DIR, assets, fs::copy_options::recursive);
-    fs::path level = assets / "templates" / "levels" / "CareerLevel.json";
+    fs::path level = assets / "templates" / "levels" / "career" / "LevelCareer01.json";
     std::string text = ReadFile(level);
     size_t at = text.find("\"Minutes\": 3, \"Seconds\": 0");
-    ASSERT_NE(at, std::string::npos) << "the career stand-in no longer has a 3:00 limit";
+    ASSERT_NE(at, std::string::npos) << "Career level 1 no longer has a 3:00 limit";
     text.replace(at, std::string("\"Minutes\": 3, \"Seconds\": 0").size(),
                  "\"Minutes\": 0, \"Seconds\": 2");
     std::ofstream(level) << text;
@@ -529,7 +529,7 @@ TEST_F(WindowSmokeTest, ShowsTheFailPanelWhenTheTimeRunsOut) {
     fs::path shot = fs::path(KERBSIDE_BINARY).parent_path().parent_path() / "window-fail.png";
     ASSERT_TRUE(StartGame("fail", {"--assets", assets.string()}));
     ASSERT_TRUE(Press(play_, kPlayButton));
-    // Nothing more is pressed: the two seconds run out under the objective panel.
+    // Nothing more is pressed: the two seconds run out while the intro flies.
     // The fail animation ends with a fade: the picture is taken once it is over.
     ASSERT_TRUE(WaitForAll({{"panel: HUD/FailPanel", "shown"},
                             {std::string("button: ") + kRestartButton, "ready"},
@@ -552,7 +552,7 @@ TEST_F(WindowSmokeTest, ShowsTheFailPanelWhenTheTimeRunsOut) {
     EXPECT_GT(ink, 0.01) << "no reason on the fail panel";
     EXPECT_TRUE(Near(pic.At(restart.X(0.1f), restart.Y(0.5f)), Rgb{0xf4, 0xbf, 0x2f}, 30))
         << "no restart button";
-    EXPECT_NE(ReadFile(log_).find("level running: CareerLevel"), std::string::npos);
+    EXPECT_NE(ReadFile(log_).find("level running: LevelCareer01"), std::string::npos);
 }
 
 // Every label of the HUD fits its box, on the reference window and on a wide phone.

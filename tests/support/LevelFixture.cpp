@@ -33,10 +33,6 @@ json& Component(json& object, const std::string& type) {
     return none;
 }
 
-json Panel(const std::string& name, bool active) {
-    return {{"name", name}, {"active", active}};
-}
-
 std::string ReadText(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream s;
@@ -55,62 +51,16 @@ void LevelFixture::SetUp() {
     json scene = ReadScene();
     json& objects = scene["objects"];
 
-    // The stop pair, as the passenger system will lay it out.
-    json& stops = Object(objects, "StopControl");
-    stops["components"] =
-        json::array({{{"type", "StopController"},
-                      {"fields",
-                       {{"PickUpStop", {{"object", "StopControl/PickUpStop"}}},
-                        {"PickUpTrigger", {{"object", "StopControl/PickUpTrigger"}}},
-                        {"DropStop", {{"object", "StopControl/DropStop"}}},
-                        {"DropTrigger", {{"object", "StopControl/DropTrigger"}}}}}}});
-    stops["children"] = json::array({{{"name", "PickUpStop"}, {"template", "models/BusStop"}},
-                                     Panel("PickUpTrigger", true),
-                                     {{"name", "DropStop"}, {"template", "models/BusStop"}},
-                                     Panel("DropTrigger", false)});
-
-    // The fail and completion cut-scenes run on rigs around their follow cameras.
-    for (auto [rig, cam] : {std::pair{"LevelFailAnim", "FailCam"}, {"LevelCompAnim", "CompCam"}}) {
-        json& o = Object(objects, rig);
-        o["components"] =
-            json::array({{{"type", "AnimCamContoller"},
-                          {"fields",
-                           {{"AnimCams", json::array({{{"object", std::string(rig) + "/" + cam},
-                                                       {"component", "Camera"}}})},
-                            {"AnimLifeTime", 5}}}}});
-        o["children"][0]["components"].push_back({{"type", "Camera"}});
-    }
-
+    // The traffic is not in the scene yet: a switched-off recorder stands in
+    // for it, so tests see when a level starts it.
     json& registry = Component(Object(objects, "ReferenceManager"), "ReferenceManager");
-    registry["fields"]["StopController"] = {{"object", "StopControl"},
-                                            {"component", "StopController"}};
     registry["fields"]["CreateAI"] = {{"object", "Traffic"}, {"component", "TestRecorder"}};
     objects.push_back({{"name", "Traffic"},
                        {"components", json::array({{{"type", "TestRecorder"},
                                                     {"enabled", false},
                                                     {"fields", {{"label", "traffic"}}}}})}});
 
-    json& gm = Component(Object(objects, "GameManager"), "GameManager");
-    objects.push_back(Panel("HappyPassengers", false));
-    objects.push_back({{"name", "CoinPick_Particle"}, {"template", "effects/CoinSparkle"}});
-    gm["fields"]["HappyPassengers"] = {{"object", "HappyPassengers"}};
-    gm["fields"]["CoinPick_Particle"] = {{"object", "CoinPick_Particle"}};
-
-    json& hudObject = Object(objects, "HUD");
-    json& hud = Component(hudObject, "UIController");
-    hudObject["children"].push_back(
-        {{"name", "AnimSkipButton"},
-         {"components", json::array({{{"type", "Image"}}, {{"type", "Button"}}})}});
-    hud["fields"]["AnimSkipButton"] = {{"object", "HUD/AnimSkipButton"}};
-    for (const char* panel : {"CutSceneBorder", "HitIndicatorPanel", "CheckPointPickIndicatorPanel",
-                              "CoinPickIndPanel"}) {
-        hudObject["children"].push_back(Panel(panel, false));
-        hud["fields"][panel] = {{"object", std::string("HUD/") + panel}};
-    }
     WriteScene(scene);
-
-    for (int i = 0; i < 5; ++i)
-        SetCareerLevel(i, "levels/career/LevelCareer0" + std::to_string(i + 1));
     GameFixture::SetUp();
 }
 

@@ -66,7 +66,8 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         engine::Screen::Reset();
-        LoadGamePlay(0);
+        // Parking's stand-in plays no intro, so the HUD is at rest.
+        LoadGamePlay(1);
         hud = game::ReferenceManager::Instance()->UIController.Get();
         ASSERT_NE(hud, nullptr);
         Frames(1);  // the HUD starts
@@ -90,47 +91,32 @@ protected:
 // The HUD fields the scene leaves out for now: each comes with the level
 // scripts, modes or adverts that switch it (and the HUD skips a missing one).
 const std::vector<std::string> kPlacedLater = {
-    "AnimSkipButton",
-    "AnimSkipBtnImg",
-    "AnimSkipBtnSpriteSimple",
+    "AnimSkipBtnImg", "AnimSkipBtnSpriteSimple",
     "CamSnapPanel",  // cut-scenes
-    "ParkingLevelTitlePanel",
-    "ParkingLevelTitleText",
-    "ControlsToDisable_ParkingMode",
+    "ParkingLevelTitlePanel", "ParkingLevelTitleText", "ControlsToDisable_ParkingMode",
     "ReverseToParking_InstPanel",  // parking
-    "RouteStartedPanel",
-    "RouteCompletedPanel",
-    "CurrentRouteValueText",
-    "RouteAutoPanel",
+    "RouteStartedPanel", "RouteCompletedPanel", "CurrentRouteValueText", "RouteAutoPanel",
     "AcceptBtn",
     "DeclineBtn",             // open world
     "DeliveryCompletePanel",  // delivery
-    "SpeedMeterLimitObj",
-    "SpeedLimitWarningPanel",
-    "SpeedLimitExceededPanel",
+    "SpeedMeterLimitObj", "SpeedLimitWarningPanel", "SpeedLimitExceededPanel",
     "SpeedValueExcTxt",  // speed limits
     "NoBrakesWarningPanel",
     "NoBrakesWarningCutScene",  // brake failure
     "RaceCountDownPanel",       // races
-    "CoinPickIndPanel",
-    "DamageIndPanel",
-    "CheckPointAheadInd",
-    "CheckPointPickIndicatorPanel",  // pick-ups
+    "DamageIndPanel", "CheckPointAheadInd",
+    // pick-ups
     "RejoinConvoyInstPanel",
     "RejoinConvoytimer_Txt",  // convoy
-    "MapCanvas",
-    "DynamicCanvas",
-    "Map",
+    "MapCanvas", "DynamicCanvas", "Map",
     "NonUsableControls_Level08",  // mini-map
 };
 
 TEST_F(GamePlayTest, EveryReferenceOfTheHudAndItsCompanionsResolves) {
     EXPECT_THAT(UnboundFields(*hud), UnorderedElementsAreArray(kPlacedLater));
     // The registry's controllers that come with their own Parts.
-    EXPECT_THAT(
-        UnboundFields(*game::ReferenceManager::Instance()),
-        UnorderedElementsAreArray({"FuelController", "StopController", "PassengerInstantiater",
-                                   "HappyPassengersIntantiater", "CreateAI"}));
+    EXPECT_THAT(UnboundFields(*game::ReferenceManager::Instance()),
+                UnorderedElementsAreArray({"FuelController", "CreateAI"}));
     // The HUD's companions leave nothing out.
     struct Companion {
         const char* path;
@@ -166,6 +152,8 @@ TEST_F(GamePlayTest, EveryButtonOfTheHudCallsAnOperationOfTheScene) {
         if (b->gameObject()->GetComponent<game::DrivingButton>() ||
             b->gameObject()->GetComponent<engine::EventTrigger>())
             continue;
+        // The level's script listens to the skip button itself, in code.
+        if (b->gameObject() == hud->AnimSkipButton.Get()) continue;
         ASSERT_FALSE(b->onClick.Bindings().empty()) << where << " does nothing";
         for (const auto& binding : b->onClick.Bindings()) ops.insert(binding.op);
     }
@@ -187,7 +175,7 @@ TEST_F(GamePlayTest, TheFailPanelsButtonsRestartGoHomeOrOpenTheGarage) {
             SCOPED_TRACE(std::string(set) + "/" + c.button);
             engine::Prefs::SetInt(StaticVariables::LevelTrialAwardedPrefs,
                                   std::string(set) == "TrialLevelAward_FailBtns" ? 1 : 0);
-            LoadGamePlay(0);
+            LoadGamePlay(1);
             Frames(1);
             hud = game::ReferenceManager::Instance()->UIController.Get();
             hud->ShowFailPanel();

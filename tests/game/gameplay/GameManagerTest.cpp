@@ -52,7 +52,7 @@ TEST_F(GameManagerTest, EachModeBuildsItsVehicleLevelAndEnvironments) {
         bool city, parking, stops;
         int totalLevels;
     } cases[] = {
-        {0, "CityBus", "CareerLevel", "LevelsCareer", true, false, true, 30},
+        {0, "CityBus", "LevelCareer01", "LevelsCareer", true, false, true, 30},
         {1, "CityBus", "ParkingLevel", "LevelsParking", false, true, false, 40},
         {2, "CityBus", "FreeLevel", "LevelsCareer", true, false, true, 0},
         {3, "CityBus", "OpenWorldLevel", "LevelsCareer", true, false, true, 0},

@@ -283,7 +283,7 @@ TEST_F(UIControllerTest, NextGoesOnOrEndsTheMode) {
         bool modeDone;
     } cases[] = {
         {0, 29, "Menu", 29, true},     // last Career level
-        {0, 3, "GamePlay", 4, false},  // an earlier one
+        {0, 13, "GamePlay", 14, false},  // an earlier one
         {1, 39, "Menu", 39, true},    {4, 5, "GamePlay", 6, false}, {2, 0, "Menu", 0, true},
     };
     for (auto& c : cases) {

@@ -25,6 +25,7 @@
 #include "game/vehicle/VehicleComponents.h"
 #include "packages/cameras/SmoothFollow.h"
 #include "packages/movers/AutoMoveAndRotate.h"
+#include "packages/roads/City.h"
 #include "support/LevelFixture.h"
 #include "support/TestComponents.h"
 
@@ -99,7 +100,10 @@ TEST_F(LevelScriptTest, CreationStepsRunInOrderWhenTheOrchestratorSwitchesTheLev
         game::GameManager* gm = game::ReferenceManager::CurrentGameManager();
         game::UIController* hud = game::ReferenceManager::Instance()->UIController.Get();
         engine::Vector3 at = gm->CurrentVehicle->transform().position();
-        bool placed = std::abs(at.z + 30) < 1e-3f && std::abs(at.x - 2.6f) < 1e-3f;
+        // Career level 1 starts in the terminal's first bay.
+        engine::Vector3 start =
+            packages::City::Instance()->Resolve("BusTerminal/bay1").pose.position;
+        bool placed = std::abs(at.z - start.z) < 1e-3f && std::abs(at.x - start.x) < 1e-3f;
         bool listening =
             hud->AnimSkipButton->GetComponent<engine::Button>()->onClick.ListenerCount() > 0;
         seen->push_back(r.label + (placed ? " placed" : " not-placed") +
@@ -281,8 +285,8 @@ TEST_F(LevelScriptTest, ACheckPointLevelCompletesWithAllCheckPointsAndFailsWithO
     for (int collected : {2, 1}) {
         UseTestScript(LevelRow{.holdStopTriggers = true, .checkPoints = true},
                       R"({"totalCheckPoints": 2, "AfterPickUpCheckPoinInd": {"object": "After"}})");
-        CopyTemplate("levels/test/TestLevel", "levels/test/TestLevel", "\"children\": [",
-                     R"("children": [{"name": "After", "active": false}, )");
+        CopyTemplate("levels/test/TestLevel", "levels/test/TestLevel", "\"components\": [",
+                     R"("children": [{"name": "After", "active": false}], "components": [)");
         LoadGamePlay(0, 0);
         Frames(1);
         EXPECT_EQ(StaticVariables::totalCheckPoints, 2);

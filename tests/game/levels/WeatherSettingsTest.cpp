@@ -39,7 +39,7 @@ TEST_F(WeatherSettingsTest, LaterFlagsWinAndClearSkyOverridesBoth) {
         {true, true, true, false, false, +clearSky},  // all three: clear
     };
     for (const Case& c : cases) {
-        LoadGamePlay(0);
+        LoadGamePlay(1);  // a level with no weather of its own
         GameObject* level = GameObject::Create("Weather");
         auto* w = level->AddComponent<game::WeatherSettings>();
         w->hasRain = c.rain;

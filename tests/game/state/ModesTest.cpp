@@ -298,8 +298,9 @@ TEST_F(ModesTest, EachModeShowsItsOwnHudAndWayHome) {
         SCOPED_TRACE(c.mode);
         LoadGamePlay(c.mode, 4);
         // Give every stand-in level a time limit before it starts: only the
-        // timed modes run it.
-        Gm().CurrentLevel->GetComponent<game::PlaceholderLevel>()->Minutes = 1;
+        // timed modes run it. (A real level brings its own.)
+        if (auto* standIn = Gm().CurrentLevel->GetComponent<game::PlaceholderLevel>())
+            standIn->Minutes = 1;
         Seconds(0.2f);
         EXPECT_EQ(Hud().TimerPanel->activeSelf(), c.clock);
 

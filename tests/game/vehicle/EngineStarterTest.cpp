@@ -253,7 +253,7 @@ protected:
 
 TEST_F(EngineStarterSceneTest, TheHudButtonsStartTheEngineAndSoundTheHorn) {
     engine::Screen::Reset();
-    LoadGamePlay(0);
+    LoadGamePlay(1);  // a level with no intro: the engine button waits at once
     auto* refs = game::ReferenceManager::Instance();
     game::EngineStarter* starter = refs->EngineStarter.Get();
     ASSERT_NE(starter, nullptr);

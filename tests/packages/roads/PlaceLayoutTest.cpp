@@ -27,13 +27,13 @@ engine::Vector3 LanePoint(const RoadGraph& g, const LaneJoin& j) {
 TEST(PlaceLayoutTest, EveryKindHasTheSlotsLevelsAskFor) {
     RoadGraph g = City();
     std::map<std::string, std::vector<std::string>> wanted = {
-        {"stop", {"park", "wait1", "wait8"}},
-        {"terminal", {"park", "bay1", "bay3"}},
+        {"stop", {"park", "kerb", "wait1", "wait8"}},
+        {"terminal", {"park", "kerb", "bay1", "bay3", "kerb3"}},
         {"fuel", {"pump1", "pump2"}},
         {"garage", {"front", "door", "inside", "exit"}},
         {"carpark", {"bay1", "bay12"}},
         {"checkpost", {"stop", "barrier", "booth", "after"}},
-        {"market", {"park", "load", "stall1"}},
+        {"market", {"park", "kerb", "load", "stall1"}},
         {"warehouse", {"dock", "door"}},
         {"racestart", {"grid1", "grid3"}},
     };
