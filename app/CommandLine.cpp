@@ -31,14 +31,30 @@ bool ParseDrivingOption(const std::vector<std::string>& args, size_t& k, Command
         out.ignoreSpeedLimits = true;
         return true;
     }
+    if (a == "--autoplay") {
+        out.autoplay = true;
+        return true;
+    }
     if (a != "--level" && a != "--vehicle" && a != "--drive-to") return false;
     if (k + 1 >= args.size() || args[k + 1].empty()) {
         error = a + " needs a value";
         return true;
     }
     const std::string& v = args[++k];
-    if (a == "--level" && (!ParseNumber(v, out.level) || out.level < 1))
-        error = "--level needs a level number from 1";
+    size_t dash = v.find('-');
+    if (a == "--level" && v == "all") {
+        out.allLevels = true;
+        out.level = 1;
+    } else if (a == "--level" && dash != std::string::npos && dash > 0) {
+        // A range "A-B": from level A to level B.
+        out.allLevels = true;
+        if (!ParseNumber(v.substr(0, dash), out.level) ||
+            !ParseNumber(v.substr(dash + 1), out.lastLevel) || out.level < 1 ||
+            out.lastLevel < out.level)
+            error = "--level A-B needs two level numbers from 1, A at most B";
+    } else if (a == "--level" && (!ParseNumber(v, out.level) || out.level < 1)) {
+        error = "--level needs a level number from 1, or all";
+    }
     if (a == "--vehicle") out.vehicle = v;
     if (a == "--drive-to") out.driveTo = v;
     return true;
@@ -46,10 +62,16 @@ bool ParseDrivingOption(const std::vector<std::string>& args, size_t& k, Command
 
 std::optional<std::string> CheckDrivingOptions(const CommandLine& out) {
     bool driving = out.level > 0 || !out.vehicle.empty() || !out.driveTo.empty();
-    if (driving && !out.headless) return "--level, --vehicle and --drive-to go with --headless";
-    if (driving && out.modes.size() > 1) return "--level, --vehicle and --drive-to take one --mode";
-    if (out.ignoreSpeedLimits && out.driveTo.empty())
-        return "--ignore-speed-limits goes with --drive-to";
+    // The window plays a chosen level only by the autopilot (its tests watch it).
+    if (driving && !out.headless && !out.autoplay)
+        return "--level, --vehicle and --drive-to go with --headless or --autoplay";
+    if (!out.driveTo.empty() && !out.headless) return "--drive-to goes with --headless";
+    if ((driving || out.autoplay) && out.modes.size() > 1)
+        return "--level, --vehicle, --drive-to and --autoplay take one --mode";
+    if (out.autoplay && !out.driveTo.empty()) return "--autoplay and --drive-to exclude each other";
+    if (out.allLevels && !out.autoplay) return "--level all (or A-B) goes with --autoplay";
+    if (out.ignoreSpeedLimits && out.driveTo.empty() && !out.autoplay)
+        return "--ignore-speed-limits goes with --drive-to or --autoplay";
     return std::nullopt;
 }
 
@@ -74,12 +96,18 @@ const char* CommandLine::Usage() {
            "  --mode M            headless: play only mode M (0 Career, 1 Parking, 2 Free,\n"
            "                      3 Open world, 4 Delivery); may be given more than once\n"
            "  --stop-at-menu      headless: stop once the menu is reached (start-up only)\n"
-           "  --level L           headless: play level L (from 1) of the mode\n"
+           "  --level L           play level L (from 1) of the mode (headless or --autoplay)\n"
            "  --vehicle V         headless: drive vehicle V (number from 1, or its name)\n"
            "  --drive-to PLACE    headless: the autopilot drives from the level's start to\n"
            "                      PLACE (\"MarketNorth\", \"ParkingHarbour/bay14\") and prints\n"
            "                      one JSON line; exit 0 when it arrived\n"
-           "  --ignore-speed-limits  with --drive-to: drive at the vehicle's own pace\n"
+           "  --autoplay          play the level as a player would: OK, START, then the\n"
+           "                      autopilot along the path shown; headless prints one\n"
+           "                      JSON line per level (exit 0 when every level completed)\n"
+           "  --level all         with --autoplay: every level of the mode, in order\n"
+           "                      (--level A-B: levels A to B)\n"
+           "  --ignore-speed-limits  with --drive-to or --autoplay: drive at the vehicle's\n"
+           "                      own pace\n"
            "  --data-dir DIR      where saved progress lives\n"
            "  --assets DIR        where the game's data files are\n"
            "  --seed N            seed of the random source\n"

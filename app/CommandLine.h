@@ -32,6 +32,9 @@ struct CommandLine {
     std::string vehicle;             // by number from 1 or by name (empty: the saved choice)
     std::string driveTo;             // drive the autopilot from the level's start to this place
     bool ignoreSpeedLimits = false;  // the autopilot drives at the vehicle's pace
+    bool autoplay = false;           // play the level(s) as a player would, by the autopilot
+    bool allLevels = false;          // --level all or A-B: levels in order, up to lastLevel
+    int lastLevel = 0;               // 0: the mode's last
 
     // Returns an error text when the arguments make no sense.
     static std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLine& out);

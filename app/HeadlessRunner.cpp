@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "app/AutoplayRunner.h"
 #include "app/DriveRunner.h"
 #include "app/Paths.h"
 #include "app/SaveCommand.h"
@@ -91,6 +92,7 @@ int RunHeadless(const CommandLine& cl, std::ostream& out) {
         bool loaded =
             eng.RunUntil([&] { return eng.scenes().LoadCount() > loadsBefore; }, 15, kFrame);
         if (loaded && !ApplyVehicleChoice(eng, cl, out)) return 1;
+        if (loaded && cl.autoplay) return RunAutoplay(eng, cl, out);
         eng.RunFor(cl.seconds, kFrame);
         auto* refs = game::ReferenceManager::Instance();
         auto* gm = refs ? refs->GameManager.Get() : nullptr;

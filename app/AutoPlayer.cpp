@@ -1,0 +1,263 @@
+#include "app/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iomanip>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/object/GameObject.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/LevelCompleteController.h"
+#include "game/gameplay/ReferenceManager.h"
+#include "game/gameplay/Timer.h"
+#include "game/gameplay/UIController.h"
+#include "game/passengers/StopController.h"
+#include "game/state/Modes.h"
+#include "game/state/StaticVariables.h"
+#include "packages/roads/Autopilot.h"
+#include "packages/roads/RouteLine.h"
+
+namespace app {
+
+namespace {
+
+using SV = game::StaticVariables;
+
+// A player reads a panel before pressing on.
+constexpr float kReadSeconds = 0.6f;
+// Standing still this long with the controls in hand and nowhere to go: stuck.
+constexpr float kStuckSeconds = 60.0f;
+
+bool Shown(const engine::Ref<engine::GameObject>& o) {
+    return o && o->activeInHierarchy();
+}
+
+// Presses a button the way a tap does (its click), if it takes presses.
+bool Tap(const engine::Ref<engine::GameObject>& o) {
+    if (!Shown(o)) return false;
+    auto* b = o->GetComponent<engine::Button>();
+    if (!b || !b->enabled() || !b->interactable) return false;
+    b->Press();
+    return true;
+}
+
+int Stars(const game::LevelCompleteController& results) {
+    int n = 0;
+    for (const auto* s : {&results.Star_1, &results.Star_2, &results.Star_3})
+        if (Shown(*s)) ++n;
+    return n;
+}
+
+// The reason line of the fail panel that is showing.
+std::string FailReason(const game::UIController& hud) {
+    for (const auto* r :
+         {&hud.FailReason_OutOfFuel, &hud.FailReason_OutOfTime, &hud.FailReason_HurdleHit,
+          &hud.FailReason_OverSpeed, &hud.FailReason_PoliceAlert, &hud.FailReason_RaceLost,
+          &hud.FailReason_VehicleDamaged, &hud.FailReason_CheckPointMissed,
+          &hud.FailReason_LeftConvoy}) {
+        if (!Shown(*r)) continue;
+        for (engine::Text* t : (*r)->GetComponentsInChildren<engine::Text>())
+            if (!t->text.empty()) return t->text;
+        return (*r)->name;
+    }
+    return "failed";
+}
+
+int UnlockedCount() {
+    const game::ModeInfo& mode = game::CurrentModeInfo();
+    return mode.unlockKey ? engine::Prefs::GetInt(*mode.unlockKey) : 0;
+}
+
+}  // namespace
+
+std::string LevelResult::Json() const {
+    auto round1 = [](float v) { return std::round(v * 10.0) / 10.0; };
+    nlohmann::ordered_json j;
+    j["mode"] = mode;
+    j["level"] = level;
+    j["vehicle"] = vehicle;
+    j["result"] = complete ? "complete" : "fail";
+    j["reason"] = complete ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(reason);
+    j["stars"] = stars;
+    j["elapsed_s"] = round1(elapsed);
+    j["time_left_s"] = round1(timeLeft);
+    j["reward"] = reward;
+    j["cash_before"] = cashBefore;
+    j["cash_after"] = cashAfter;
+    j["hits"] = hits;
+    j["unlocked"] = unlocked;
+    j["game_s"] = round1(gameSeconds);
+    j["wall_s"] = std::round(wallSeconds * 100.0) / 100.0;
+    return j.dump();
+}
+
+AutoPlayer::AutoPlayer(engine::Engine& engine, std::ostream* progress)
+    : engine_(engine), progress_(progress) {}
+
+void AutoPlayer::Say(const std::string& what) {
+    if (what == said_) return;
+    said_ = what;
+    if (progress_) *progress_ << "autoplay: " << what << std::endl;
+}
+
+void AutoPlayer::Begin() {
+    started_ = true;
+    result_.reset();
+    levelTime_ = panelShownFor_ = stuckFor_ = clockStart_ = 0;
+    target_.clear();
+    cashBefore_ = engine::Prefs::GetInt(SV::CashPrefs);
+    startGameTime_ = static_cast<float>(engine::Time::time());
+    startWall_ = std::chrono::steady_clock::now();
+    Say("level " + std::to_string(SV::LevelID + 1) + " started");
+}
+
+void AutoPlayer::Finish(bool complete, const std::string& reason) {
+    LevelResult r;
+    r.mode = SV::ModeID;
+    r.level = SV::LevelID + 1;
+    r.vehicle = SV::VehicleID;
+    r.complete = complete;
+    r.reason = reason;
+    r.hits = SV::CurrentHits;
+    r.cashBefore = cashBefore_;
+    r.cashAfter = engine::Prefs::GetInt(SV::CashPrefs);
+    r.unlocked = UnlockedCount();
+    r.gameSeconds = static_cast<float>(engine::Time::time()) - startGameTime_;
+    r.wallSeconds = std::chrono::duration<float>(std::chrono::steady_clock::now() - startWall_)
+                        .count();
+    if (game::ReferenceManager* refs = game::ReferenceManager::Instance()) {
+        if (auto* results = refs->LevelCompleteController.Get(); results && complete) {
+            r.stars = Stars(*results);
+            r.elapsed = results->currentlevelcompleteTime;
+            r.timeLeft = results->timeRemaining;
+            r.reward = results->currentLevelReward;
+        } else if (game::Timer* timer = refs->Timer.Get()) {
+            r.timeLeft = std::max(0.0f, timer->m_leftTime);
+            r.elapsed = std::max(0.0f, clockStart_ - r.timeLeft);
+        }
+    }
+    result_ = r;
+    Say(complete ? "complete" : "fail: " + reason);
+}
+
+bool AutoPlayer::PressNext() {
+    game::ReferenceManager* refs = game::ReferenceManager::Instance();
+    game::UIController* hud = refs ? refs->UIController.Get() : nullptr;
+    if (!hud || !Shown(hud->CompletePanel)) return false;
+    engine::GameObject* next = hud->CompletePanel->transform().Find("NextButton");
+    if (!next) return false;
+    auto* b = next->GetComponent<engine::Button>();
+    if (!b) return false;
+    b->Press();
+    started_ = false;
+    result_.reset();
+    return true;
+}
+
+void AutoPlayer::Frame() {
+    if (engine::SceneManager::ActiveSceneName() != "GamePlay") return;
+    game::ReferenceManager* refs = game::ReferenceManager::Instance();
+    game::GameManager* gm = refs ? refs->GameManager.Get() : nullptr;
+    game::UIController* hud = refs ? refs->UIController.Get() : nullptr;
+    if (!gm || !hud) return;
+    // A scene load is a new level to watch.
+    if (engine_.scenes().LoadCount() != loads_) {
+        loads_ = engine_.scenes().LoadCount();
+        started_ = false;
+        result_.reset();
+    }
+    if (!started_) Begin();
+    if (result_) return;
+    levelTime_ += engine::Time::deltaTime();
+    if (game::Timer* timer = refs->Timer.Get(); timer && timer->ActivateTimer)
+        clockStart_ = std::max(clockStart_, timer->m_leftTime);
+
+    if (Shown(hud->CompletePanel)) {
+        // The results are worked out on the panel's first frame.
+        if ((panelShownFor_ += engine::Time::deltaTime()) >= kReadSeconds) Finish(true, {});
+        return;
+    }
+    if (Shown(hud->FailPanel)) {
+        if ((panelShownFor_ += engine::Time::deltaTime()) >= kReadSeconds)
+            Finish(false, FailReason(*hud));
+        return;
+    }
+    if (levelTime_ > patience) {
+        Finish(false, "gave up after " + std::to_string(static_cast<int>(patience)) + " s");
+        return;
+    }
+    if (Shown(hud->ObjectivePanel)) {
+        Say("reading the objective");
+        if ((panelShownFor_ += engine::Time::deltaTime()) >= kReadSeconds &&
+            Tap(hud->ObjectivePanelOKBtn))
+            panelShownFor_ = 0;
+        return;
+    }
+    panelShownFor_ = 0;
+    if (Tap(hud->EngineButton)) {
+        Say("engine started");
+        return;
+    }
+    Drive();
+}
+
+void AutoPlayer::Drive() {
+    game::ReferenceManager* refs = game::ReferenceManager::Instance();
+    game::GameManager* gm = refs->GameManager.Get();
+    engine::GameObject* vehicle = gm->CurrentVehicle.Get();
+    if (!vehicle) return;
+    if (game::StopController* stops = refs->StopController.Get()) {
+        if (Shown(stops->Pick_Anim)) {
+            Say("boarding");
+            return;
+        }
+        if (Shown(stops->Drop_Anim)) {
+            Say("getting down");
+            return;
+        }
+    }
+    auto* pilot = vehicle->GetComponent<packages::Autopilot>();
+    if (!pilot) pilot = vehicle->AddComponent<packages::Autopilot>();
+    auto* body = gm->CurrentVehicle_RB.Get();
+    // Held: the engine is off, a cut-scene or a stop has the vehicle. The
+    // drive starts afresh once the vehicle is handed back.
+    if (body && body->isKinematic()) {
+        if (pilot->state() != packages::Autopilot::State::Idle) pilot->Cancel();
+        return;
+    }
+    pilot->respectSpeedLimits = respectSpeedLimits;
+    packages::RouteLine* path = packages::RouteLine::Active();
+    std::string place = path ? path->place : std::string();
+    if (place.empty()) {
+        Say("waiting for a path");
+        return;
+    }
+    using State = packages::Autopilot::State;
+    if (place != target_ || pilot->state() == State::Idle) {
+        target_ = place;
+        stuckFor_ = 0;
+        if (pilot->DriveTo(place)) Say("driving to " + place);
+    }
+    if (pilot->state() == State::Failed) {
+        Finish(false, "the autopilot gave up on the way to " + place + ": " + pilot->reason());
+        return;
+    }
+    // Standing at the place with nothing happening: the level is stuck.
+    if (pilot->state() == State::Arrived || pilot->state() == State::Blocked) {
+        if ((stuckFor_ += engine::Time::deltaTime()) > kStuckSeconds)
+            Finish(false, std::string("stuck ") +
+                              packages::Autopilot::StateName(pilot->state()) + " at " + place);
+    } else {
+        stuckFor_ = 0;
+    }
+}
+
+}  // namespace app

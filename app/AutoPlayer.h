@@ -1,0 +1,82 @@
+#pragma once
+#include <chrono>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+// How one level went, as the player saw it on the panels.
+struct LevelResult {
+    int mode = 0;
+    int level = 0;  // from 1
+    int vehicle = 0;
+    bool complete = false;
+    std::string reason;  // the fail panel's reason (or why the player gave up)
+    int stars = 0;
+    float elapsed = 0;   // seconds the level's clock ran
+    float timeLeft = 0;  // seconds left on it
+    int reward = 0;
+    int cashBefore = 0, cashAfter = 0;
+    int hits = 0;
+    int unlocked = 0;    // the mode's unlocked-level count after the level
+    float gameSeconds = 0, wallSeconds = 0;
+
+    // One JSON line: {"mode":0,"level":3,"vehicle":0,"result":"complete","reason":null,...}
+    std::string Json() const;
+};
+
+// Plays the gameplay scene's level as a player would, through the game's own
+// controls only: it presses OK on each objective panel and the engine
+// button, drives with the vehicle's autopilot along the path indicator that
+// is showing (steering, throttle, brake and handbrake, nothing else), leaves
+// the vehicle alone while a stop has taken it, and reads the result off the
+// complete or fail panel. Frame() is called after every frame of the engine;
+// it looks at the screen's state each time and acts on what it sees, as a
+// player does, so it needs no hooks in the game.
+class AutoPlayer {
+public:
+    // `progress` (may be null) gets a line "autoplay: <what>" whenever the
+    // player's situation changes (driving, boarding, complete, ...).
+    AutoPlayer(engine::Engine& engine, std::ostream* progress);
+
+    // Watches and acts; call after each frame.
+    void Frame();
+    // The level ended (complete or fail panel, or the player gave up).
+    bool ended() const { return result_.has_value(); }
+    const LevelResult& result() const { return *result_; }
+    // Presses the complete panel's next button (the next level loads); a new
+    // level is then watched from its start.
+    bool PressNext();
+    // The longest a level may take before the player gives up, game seconds.
+    float patience = 1800.0f;
+    // Whether the autopilot keeps to the roads' speed limits.
+    bool respectSpeedLimits = true;
+
+private:
+    void Say(const std::string& what);
+    void Begin();
+    void Finish(bool complete, const std::string& reason);
+    void Drive();
+
+    engine::Engine& engine_;
+    std::ostream* progress_;
+    std::string said_;
+    int loads_ = -1;  // the scene load being watched
+    bool started_ = false;
+    float levelTime_ = 0;
+    float panelShownFor_ = 0;
+    float stuckFor_ = 0;
+    float clockStart_ = 0;  // the most the level's clock showed: where it started
+    int cashBefore_ = 0;
+    float startGameTime_ = 0;
+    std::chrono::steady_clock::time_point startWall_;
+    std::string target_;
+    std::optional<LevelResult> result_;
+};
+
+}  // namespace app

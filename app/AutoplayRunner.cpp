@@ -1,0 +1,65 @@
+#include "app/AutoplayRunner.h"
+
+#include "app/AutoPlayer.h"
+#include "engine/Engine.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/SceneManager.h"
+#include "game/state/Modes.h"
+#include "game/state/StaticVariables.h"
+
+namespace app {
+
+namespace {
+// One physics step a frame: nothing is drawn, so nothing is gained by more.
+constexpr float kStep = 0.02f;
+}  // namespace
+
+int RunAutoplay(engine::Engine& eng, const CommandLine& cl, std::ostream& out) {
+    if (!cl.vehicle.empty()) {
+        // The chosen vehicle is the player's own and selected, as if bought
+        // and picked in the garage: leaving a level keeps it.
+        using SV = game::StaticVariables;
+        bool delivery = game::CurrentModeInfo().vehicles == game::VehicleType::DeliveryVehicle;
+        engine::Prefs::SetInt(SV::Key(delivery ? SV::VehiclePrefsDelivery : SV::VehiclePrefs,
+                                      SV::VehicleID),
+                              1);
+        engine::Prefs::SetInt(delivery ? SV::LastSelectedDeliveryVehicle : SV::LastSelectedVehicle,
+                              SV::VehicleID);
+    }
+    AutoPlayer player(eng, nullptr);
+    player.respectSpeedLimits = !cl.ignoreSpeedLimits;
+    int failures = 0;
+    for (;;) {
+        if (!eng.RunUntil(
+                [&] {
+                    player.Frame();
+                    return player.ended();
+                },
+                player.patience + 120, kStep)) {
+            out << "autoplay: the level never ended\n";
+            return 1;
+        }
+        const LevelResult& r = player.result();
+        out << r.Json() << "\n";
+        if (!r.complete) ++failures;
+        const int last = cl.lastLevel > 0 ? cl.lastLevel : game::CurrentModeInfo().levelCount;
+        if (!cl.allLevels || !r.complete || r.level >= last) break;
+        int loads = eng.scenes().LoadCount();
+        if (!player.PressNext()) {
+            out << "autoplay: the complete panel has no next button\n";
+            return 1;
+        }
+        if (!eng.RunUntil(
+                [&] {
+                    return eng.scenes().LoadCount() > loads &&
+                           engine::SceneManager::ActiveSceneName() == "GamePlay";
+                },
+                30, kStep)) {
+            out << "autoplay: the next level did not load\n";
+            return 1;
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}
+
+}  // namespace app

@@ -1,0 +1,20 @@
+#pragma once
+#include <ostream>
+
+#include "app/CommandLine.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+// --autoplay without a window: with the gameplay scene in (the chosen mode,
+// level and vehicle), plays it through the AutoPlayer at fixed steps, as fast
+// as the machine allows, and prints one JSON line per level; with --level all
+// it goes on through the complete panel's next button until the mode's last
+// level or the first level not completed. Returns the exit code: 0 when every
+// level played was completed.
+int RunAutoplay(engine::Engine& eng, const CommandLine& cl, std::ostream& out);
+
+}  // namespace app
