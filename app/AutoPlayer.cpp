@@ -131,8 +131,8 @@ void AutoPlayer::Finish(bool complete, const std::string& reason) {
     r.cashAfter = engine::Prefs::GetInt(SV::CashPrefs);
     r.unlocked = UnlockedCount();
     r.gameSeconds = static_cast<float>(engine::Time::time()) - startGameTime_;
-    r.wallSeconds = std::chrono::duration<float>(std::chrono::steady_clock::now() - startWall_)
-                        .count();
+    r.wallSeconds =
+        std::chrono::duration<float>(std::chrono::steady_clock::now() - startWall_).count();
     if (game::ReferenceManager* refs = game::ReferenceManager::Instance()) {
         if (auto* results = refs->LevelCompleteController.Get(); results && complete) {
             r.stars = Stars(*results);
@@ -253,8 +253,8 @@ void AutoPlayer::Drive() {
     // Standing at the place with nothing happening: the level is stuck.
     if (pilot->state() == State::Arrived || pilot->state() == State::Blocked) {
         if ((stuckFor_ += engine::Time::deltaTime()) > kStuckSeconds)
-            Finish(false, std::string("stuck ") +
-                              packages::Autopilot::StateName(pilot->state()) + " at " + place);
+            Finish(false, std::string("stuck ") + packages::Autopilot::StateName(pilot->state()) +
+                              " at " + place);
     } else {
         stuckFor_ = 0;
     }

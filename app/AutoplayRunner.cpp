@@ -20,9 +20,8 @@ int RunAutoplay(engine::Engine& eng, const CommandLine& cl, std::ostream& out) {
         // and picked in the garage: leaving a level keeps it.
         using SV = game::StaticVariables;
         bool delivery = game::CurrentModeInfo().vehicles == game::VehicleType::DeliveryVehicle;
-        engine::Prefs::SetInt(SV::Key(delivery ? SV::VehiclePrefsDelivery : SV::VehiclePrefs,
-                                      SV::VehicleID),
-                              1);
+        engine::Prefs::SetInt(
+            SV::Key(delivery ? SV::VehiclePrefsDelivery : SV::VehiclePrefs, SV::VehicleID), 1);
         engine::Prefs::SetInt(delivery ? SV::LastSelectedDeliveryVehicle : SV::LastSelectedVehicle,
                               SV::VehicleID);
     }

@@ -84,6 +84,14 @@ void ApplyLevelChoice(const CommandLine& cl) {
     if (n > 0) game::StaticVariables::VehicleID = n - 1;
 }
 
+bool EnterGamePlayFromMenu() {
+    engine::GameObject* loading = engine::GameObject::Find("MenuCanvas");
+    if (loading) loading = loading->transform().Find("Loading");
+    if (!loading) return false;
+    loading->SetActive(true);
+    return true;
+}
+
 bool ApplyVehicleChoice(engine::Engine& eng, const CommandLine& cl, std::ostream& out) {
     if (cl.vehicle.empty()) return true;
     game::GameManager* gm = game::ReferenceManager::CurrentGameManager();

@@ -33,6 +33,9 @@ std::string DriveReport(const DriveResult& result);
 
 // --level and a numbered --vehicle, set before the gameplay scene is entered.
 void ApplyLevelChoice(const CommandLine& cl);
+// Into the gameplay scene through the menu's loading screen, as a player's
+// PLAY does; false when the scene showing has no loading screen.
+bool EnterGamePlayFromMenu();
 // Once the gameplay scene is in: checks the --vehicle asked for is in the
 // mode's list, and rebuilds the scene with it when it was given by name and
 // another one was built. False (and why in `out`) when there is no such vehicle.

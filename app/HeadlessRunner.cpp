@@ -77,13 +77,10 @@ int RunHeadless(const CommandLine& cl, std::ostream& out) {
         int loadsBefore = eng.scenes().LoadCount();
         if (first) {
             // In through the menu's loading screen, as a player would.
-            engine::GameObject* loading = engine::GameObject::Find("MenuCanvas");
-            if (loading) loading = loading->transform().Find("Loading");
-            if (!loading) {
+            if (!EnterGamePlayFromMenu()) {
                 out << "the menu has no loading screen\n";
                 return 1;
             }
-            loading->SetActive(true);
         } else if (auto* refs = game::ReferenceManager::Instance()) {
             // Between modes through the HUD's restart, the same way the HUD leaves a level.
             if (auto* hud = refs->UIController.Get()) hud->RestartScene();

@@ -1,9 +1,13 @@
 #include "app/WindowRunner.h"
+#include "app/AutoPlayer.h"
+#include "app/DriveRunner.h"
 
 #include <algorithm>
 #include <chrono>
 #include <thread>
 
+#include "app/AutoPlayer.h"
+#include "app/DriveRunner.h"
 #include "app/Paths.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioSystem.h"
@@ -22,6 +26,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Overlay.h"
+#include "game/state/Modes.h"
+#include "game/state/StaticVariables.h"
 #include "packages/ui/UIAnimation.h"
 #include "packages/vehicle/DrivingKeyboard.h"
 
@@ -157,6 +163,14 @@ int RunWindow(const CommandLine& cl, std::ostream& out) {
     std::optional<Clock::time_point> shotStart;
     if (cl.screenshot && cl.screenshotScene.empty()) shotStart = last;
     int code = 0;
+    // --autoplay: the level chosen on the command line is played by the
+    // autopilot as a player would, saying what happens ("autoplay: boarding").
+    std::optional<AutoPlayer> player;
+    bool entered = false;
+    if (cl.autoplay) {
+        player.emplace(eng, &out);
+        player->respectSpeedLimits = !cl.ignoreSpeedLimits;
+    }
     while (true) {
         if (!window.PollEvents(input)) break;
         Clock::time_point now = Clock::now();
@@ -192,6 +206,23 @@ int RunWindow(const CommandLine& cl, std::ostream& out) {
         window.SwapBuffers();
         // Only now: whoever reads a line may look at the window and find it so.
         state.Report(out);
+        if (player) {
+            if (!entered && engine::SceneManager::ActiveSceneName() == "Menu") {
+                game::StaticVariables::ModeID = cl.modes.empty() ? 0 : cl.modes.front();
+                game::StaticVariables::LevelID = 0;
+                ApplyLevelChoice(cl);
+                entered = EnterGamePlayFromMenu();
+            }
+            bool wasOver = player->ended();
+            player->Frame();
+            if (player->ended() && !wasOver) {
+                const LevelResult& r = player->result();
+                out << r.Json() << std::endl;
+                int lastLevel =
+                    cl.lastLevel > 0 ? cl.lastLevel : game::CurrentModeInfo().levelCount;
+                if (cl.allLevels && r.complete && r.level < lastLevel) player->PressNext();
+            }
+        }
 
         int fps = engine::Application::targetFrameRate();
         if (fps > 0) {

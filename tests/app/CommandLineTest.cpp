@@ -120,6 +120,29 @@ TEST(DrivingCommandLineTest, LevelVehicleAndPlaceAreRead) {
     EXPECT_NE(std::string(CommandLine::Usage()).find("--drive-to PLACE"), std::string::npos);
 }
 
+TEST(DrivingCommandLineTest, AutoplayTakesOneLevelARangeOrAllOfThem) {
+    struct Case {
+        std::vector<std::string> args;
+        int level, lastLevel;
+        bool all;
+    };
+    const Case cases[] = {
+        {{"--headless", "--autoplay", "--level", "3"}, 3, 0, false},
+        {{"--headless", "--autoplay", "--level", "all"}, 1, 0, true},
+        {{"--headless", "--autoplay", "--level", "2-5"}, 2, 5, true},
+        // The window plays a chosen level only by the autopilot.
+        {{"--autoplay", "--mode", "0", "--level", "1"}, 1, 0, false},
+    };
+    for (const Case& c : cases) {
+        CommandLine cl = Parsed(c.args);
+        EXPECT_TRUE(cl.autoplay);
+        EXPECT_EQ(cl.level, c.level);
+        EXPECT_EQ(cl.lastLevel, c.lastLevel);
+        EXPECT_EQ(cl.allLevels, c.all);
+    }
+    EXPECT_NE(std::string(CommandLine::Usage()).find("--autoplay"), std::string::npos);
+}
+
 TEST(DrivingCommandLineTest, DrivingOptionsThatMakeNoSenseAreRefused) {
     struct Case {
         std::vector<std::string> args;
@@ -131,9 +154,15 @@ TEST(DrivingCommandLineTest, DrivingOptionsThatMakeNoSenseAreRefused) {
         {{"--headless", "--level"}, "--level needs a value"},
         {{"--headless", "--vehicle", ""}, "--vehicle needs a value"},
         {{"--headless", "--drive-to"}, "--drive-to needs a value"},
-        {{"--drive-to", "MarketNorth"}, "go with --headless"},
+        {{"--drive-to", "MarketNorth"}, "go with --headless or --autoplay"},
         {{"--headless", "--mode", "0", "--mode", "1", "--level", "2"}, "take one --mode"},
         {{"--headless", "--ignore-speed-limits"}, "goes with --drive-to"},
+        {{"--headless", "--level", "all"}, "--level all (or A-B) goes with --autoplay"},
+        {{"--headless", "--autoplay", "--level", "5-3"}, "A at most B"},
+        {{"--headless", "--autoplay", "--level", "1-x"}, "--level A-B needs two level numbers"},
+        {{"--autoplay", "--drive-to", "MarketNorth"}, "--drive-to goes with --headless"},
+        {{"--headless", "--autoplay", "--drive-to", "MarketNorth"}, "exclude each other"},
+        {{"--headless", "--autoplay", "--mode", "0", "--mode", "1"}, "take one --mode"},
     };
     for (const Case& c : cases) {
         CommandLine cl;

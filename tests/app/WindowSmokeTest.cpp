@@ -6,10 +6,12 @@
 // "button:" lines), never for a length of time.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -579,6 +581,80 @@ TEST_F(WindowSmokeTest, HudLabelsFitTheirBoxes) {
             EXPECT_LE(t->preferredHeight(), box.height) << where << ": \"" << t->text << "\"";
         }
     }
+}
+
+// Career level 1 played through to its end by the autopilot, in the window, as
+// a player would: OK, START, the drive to the stop, the passengers walking to
+// the door and boarding, the drive to the drop, the complete panel. Pictures
+// of the boarding and of the panel; the save holds the reward and the unlock.
+TEST_F(WindowSmokeTest, CareerLevelOneIsPlayedToTheCompletePanelByTheAutopilot) {
+    std::string missing;
+    if (ToolsMissing(&missing))
+        GTEST_SKIP() << missing << " is not installed (tools/install-deps.sh installs it)";
+    Layout("GamePlay", "HUD/CompletePanel");
+    Place panel = Placed("HUD/CompletePanel", 60);
+    Place left = Placed(kLeftButton);
+    engine_.reset();
+
+    ASSERT_TRUE(StartX());
+    fs::path build = fs::path(KERBSIDE_BINARY).parent_path().parent_path();
+    fs::path boarding = build / "window-boarding.png", complete = build / "window-complete.png";
+    ASSERT_TRUE(StartGame("autoplay", {"--autoplay", "--mode", "0", "--level", "1"}));
+    ASSERT_TRUE(WaitFor("autoplay: driving to ElmGrove"));
+    // The stop has taken the bus: the boarding cut-scene, once its fade is over.
+    ASSERT_TRUE(WaitFor("autoplay: boarding"));
+    ASSERT_TRUE(WaitForAll({{"screen:", "clear"}}));
+    ASSERT_TRUE(Capture(boarding));
+    ASSERT_TRUE(WaitFor("autoplay: getting down"));
+    ASSERT_TRUE(WaitFor("autoplay: complete"));
+    ASSERT_TRUE(WaitForAll({{"panel: HUD/CompletePanel", "shown"}, {"screen:", "clear"}}));
+    ASSERT_TRUE(Capture(complete));
+    EXPECT_TRUE(Quit());
+    xvfb_.Stop();
+
+    // One result line, complete, with the reward paid.
+    std::string line;
+    for (const std::string& l : ReadLines(log_))
+        if (l.rfind("{\"mode\":0,\"level\":1,", 0) == 0) line = l;
+    ASSERT_FALSE(line.empty()) << ReadFile(log_);
+    auto result = nlohmann::json::parse(line);
+    EXPECT_EQ(result["result"], "complete") << line;
+    EXPECT_GE(result["stars"].get<int>(), 1);
+    EXPECT_EQ(result["unlocked"].get<int>(), 2);
+    EXPECT_EQ(result["cash_after"].get<int>() - result["cash_before"].get<int>(),
+              result["reward"].get<int>());
+
+    std::string error;
+    auto board = engine::Texture::Load(boarding.string(), "boarding", &error);
+    ASSERT_TRUE(board) << error;
+    Picture boardPic(board);
+    EXPECT_GT(boardPic.DistinctColours(), 40u) << "a blank or flat boarding picture";
+    // The cut-scene covers the driving controls: no blue steering button.
+    EXPECT_FALSE(Near(boardPic.At(left.X(0.12f), left.Y(0.5f)), kSteerBlue, 30))
+        << "the driving controls are still on screen during the boarding";
+    auto done = engine::Texture::Load(complete.string(), "complete", &error);
+    ASSERT_TRUE(done) << error;
+    Picture donePic(done);
+    double cream = donePic.Share(panel.X(0.05f), panel.Y(0.95f), panel.X(0.95f), panel.Y(0.05f),
+                                 [](Rgb c) { return c.r > 225 && c.g > 220 && c.b > 210; });
+    EXPECT_GT(cream, 0.3) << "no complete panel";
+    // The stars earned shine yellow in the panel's top part.
+    double gold = donePic.Share(panel.X(0.3f), panel.Y(0.9f), panel.X(0.7f), panel.Y(0.7f),
+                                [](Rgb c) { return c.r > 220 && c.g > 170 && c.b < 90; });
+    EXPECT_GT(gold, 0.02) << "no stars on the complete panel";
+
+    // The save: level 2 unlocked, the reward in the cash.
+    fs::path saveLog = data_.path() / "save-show.log";
+    Child show;
+    ASSERT_TRUE(show.Start(
+        {KERBSIDE_BINARY, "save", "show", "--data-dir", (data_.path() / "save-autoplay").string()},
+        env_, saveLog));
+    ASSERT_EQ(show.Wait(kPatience), 0) << ReadFile(saveLog);
+    std::string saves = ReadFile(saveLog);
+    EXPECT_NE(saves.find("LevelsPrefs int 2\n"), std::string::npos) << saves;
+    EXPECT_NE(saves.find("CashPrefs int " + std::to_string(result["cash_after"].get<int>()) + "\n"),
+              std::string::npos)
+        << saves;
 }
 
 }  // namespace

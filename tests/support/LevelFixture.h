@@ -17,13 +17,8 @@ class UIController;
 namespace testing_support {
 
 // The gameplay scene as the level scripts run in it: a copy of the game's
-// data whose gameplay scene also has what the level sequence drives and the
-// scene does not hold yet (the stop controller with its stops and triggers,
-// the fail and completion cut-scene rigs, the intro's skip button and the
-// cut-scene border, the hit, check-point and coin indicator panels, the
-// happy passengers, the coin particles and a stand-in traffic spawner, a
-// disabled TestRecorder labelled "traffic"), and whose Career list starts
-// with the Career level templates.
+// data whose gameplay scene has a disabled TestRecorder labelled "traffic"
+// as the registry's traffic spawner (the traffic is not in the scene yet).
 class LevelFixture : public GameFixture {
 protected:
     void SetUp() override;

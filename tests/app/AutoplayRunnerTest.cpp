@@ -1,0 +1,82 @@
+#include "app/AutoplayRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/ProgramRun.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using testing_support::ProgramRun;
+
+std::vector<nlohmann::json> ResultLines(const std::string& output) {
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("{\"mode\":", 0) == 0) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+}
+
+// The real program plays Career levels 1 to 5 in order with the city bus, as
+// a player would, from a fresh save: each one completes, unlocks the next and
+// pays its reward, and the save shows all of it afterwards.
+TEST(AutoplayRunnerTest, PlaysCareerLevelsOneToFiveInOrderAndTheSaveKeepsWhatTheyEarned) {
+    testing_support::TempDir data;
+    ProgramRun::Result run = ProgramRun::Run({"--headless", "--autoplay", "--mode", "0", "--level",
+                                              "1-5", "--data-dir", data.path().string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::vector<nlohmann::json> levels = ResultLines(run.output);
+    ASSERT_EQ(levels.size(), 5u) << run.output;
+    int cash = 500;  // a new player's
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const nlohmann::json& r = levels[i];
+        SCOPED_TRACE(r.dump());
+        EXPECT_EQ(r["level"].get<int>(), static_cast<int>(i) + 1);
+        EXPECT_EQ(r["vehicle"].get<int>(), 0);
+        EXPECT_EQ(r["result"], "complete");
+        EXPECT_TRUE(r["reason"].is_null());
+        EXPECT_GE(r["stars"].get<int>(), 1);
+        EXPECT_GT(r["time_left_s"].get<double>(), 0.0);
+        EXPECT_EQ(r["hits"].get<int>(), 0);
+        EXPECT_EQ(r["unlocked"].get<int>(), static_cast<int>(i) + 2);
+        EXPECT_EQ(r["cash_before"].get<int>(), cash);
+        EXPECT_GT(r["reward"].get<int>(), 0);
+        EXPECT_EQ(r["cash_after"].get<int>(), cash + r["reward"].get<int>());
+        cash = r["cash_after"].get<int>();
+    }
+
+    ProgramRun::Result show = ProgramRun::Run({"save", "show", "--data-dir", data.path().string()});
+    ASSERT_EQ(show.exitCode, 0) << show.output;
+    EXPECT_NE(show.output.find("LevelsPrefs int 6\n"), std::string::npos) << show.output;
+    EXPECT_NE(show.output.find("CashPrefs int " + std::to_string(cash) + "\n"), std::string::npos)
+        << show.output;
+    // A best time for each level played.
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NE(show.output.find("levelcompleteTime" + std::to_string(i) + " "),
+                  std::string::npos)
+            << show.output;
+}
+
+// A level the player cannot finish ends on its fail panel, and the line says
+// why; the run's exit status says not every level was completed.
+TEST(AutoplayRunnerTest, AFailedLevelPrintsItsReasonAndTheRunFails) {
+    testing_support::TempDir data;
+    // Career level 6 is still a stand-in with no stops: its clock runs out.
+    ProgramRun::Result run = ProgramRun::Run({"--headless", "--autoplay", "--mode", "0", "--level",
+                                              "6", "--data-dir", data.path().string()});
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    std::vector<nlohmann::json> levels = ResultLines(run.output);
+    ASSERT_EQ(levels.size(), 1u) << run.output;
+    EXPECT_EQ(levels[0]["result"], "fail");
+    EXPECT_EQ(levels[0]["reason"], "Out of time");
+    EXPECT_EQ(levels[0]["stars"].get<int>(), 0);
+    EXPECT_EQ(levels[0]["cash_after"], levels[0]["cash_before"]);
+    EXPECT_NEAR(levels[0]["elapsed_s"].get<double>(), 180.0, 1.0);
+}
+
+}  // namespace
