@@ -23,9 +23,7 @@ float Smooth(float t) {
 }  // namespace
 
 engine::GameObject* RouteFlyover::Vehicle() const {
-    if (engine::GameObject* v = vehicle.Get()) return v;
-    auto players = engine::GameObject::FindGameObjectsWithTag("Player");
-    return players.empty() ? nullptr : players.front();
+    return RouteNetwork::PlayerVehicle(vehicle.Get());
 }
 
 void RouteFlyover::OnEnable() {
@@ -35,20 +33,7 @@ void RouteFlyover::OnEnable() {
 }
 
 void RouteFlyover::Replan() {
-    route_ = Route{};
-    engine::GameObject* v = Vehicle();
-    RoutePlanner* planner = engine::Engine::Current().Subsystem<RouteNetwork>().Planner(city);
-    if (place.empty()) {
-        route_.error = "no place to fly to";
-    } else if (!v) {
-        route_.error = "no vehicle to start from (nothing is tagged Player)";
-    } else if (!planner) {
-        route_.error = "no routes in city '" + city + "'";
-    } else {
-        Vector3 f = v->transform().forward();
-        RoadPose pose{v->transform().position(), Polyline::YawOf(Vector3{f.x, 0, f.z})};
-        route_ = planner->Plan(pose, place);
-    }
+    route_ = engine::Engine::Current().Subsystem<RouteNetwork>().PlanFrom(Vehicle(), place, city);
     if (!route_.found)
         engine::Log::Warning("intro flight '" + gameObject()->Path() + "': " + route_.error +
                              "; circling the vehicle instead");

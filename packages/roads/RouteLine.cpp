@@ -64,28 +64,13 @@ void RouteLine::SetPlace(const std::string& slot) {
 }
 
 engine::GameObject* RouteLine::Vehicle() const {
-    if (engine::GameObject* v = vehicle.Get()) return v;
-    auto players = engine::GameObject::FindGameObjectsWithTag("Player");
-    return players.empty() ? nullptr : players.front();
+    return RouteNetwork::PlayerVehicle(vehicle.Get());
 }
 
 void RouteLine::Replan() {
     sinceReplan_ = 0;
     ++version_;
-    route_ = Route{};
-    engine::GameObject* v = Vehicle();
-    RoutePlanner* planner = engine::Engine::Current().Subsystem<RouteNetwork>().Planner(city);
-    if (place.empty()) {
-        route_.error = "no place to show the way to";
-    } else if (!v) {
-        route_.error = "no vehicle to show the way for (nothing is tagged Player)";
-    } else if (!planner) {
-        route_.error = "no routes in city '" + city + "'";
-    } else {
-        Vector3 f = v->transform().forward();
-        RoadPose pose{v->transform().position(), Polyline::YawOf(Vector3{f.x, 0, f.z})};
-        route_ = planner->Plan(pose, place);
-    }
+    route_ = engine::Engine::Current().Subsystem<RouteNetwork>().PlanFrom(Vehicle(), place, city);
     if (!route_.found && route_.error != warned_) {
         engine::Log::Warning("route line '" + gameObject()->Path() + "': " + route_.error);
         warned_ = route_.error;

@@ -1,5 +1,7 @@
 #include "packages/roads/RouteNetwork.h"
 
+#include "engine/object/GameObject.h"
+
 #include "engine/Engine.h"
 #include "engine/core/AssetName.h"
 #include "engine/core/Log.h"
@@ -55,6 +57,31 @@ void RouteNetwork::Install(const std::string& name, LaneGraph graph) {
     city.graph = std::make_unique<LaneGraph>(std::move(graph));
     city.planner = std::make_unique<RoutePlanner>(*city.graph);
     city.error.clear();
+}
+
+engine::GameObject* RouteNetwork::PlayerVehicle(engine::GameObject* preferred) {
+    if (preferred) return preferred;
+    auto players = engine::GameObject::FindGameObjectsWithTag("Player");
+    return players.empty() ? nullptr : players.front();
+}
+
+Route RouteNetwork::PlanFrom(engine::GameObject* vehicle, const std::string& place,
+                             const std::string& city) {
+    Route route;
+    RoutePlanner* planner = Planner(city);
+    if (place.empty()) {
+        route.error = "no place to go to";
+    } else if (!vehicle) {
+        route.error = "no vehicle to start from (nothing is tagged Player)";
+    } else if (!planner) {
+        route.error = "no routes in city '" + city + "'";
+    } else {
+        engine::Vector3 f = vehicle->transform().forward();
+        RoadPose pose{vehicle->transform().position(),
+                      Polyline::YawOf(engine::Vector3{f.x, 0, f.z})};
+        route = planner->Plan(pose, place);
+    }
+    return route;
 }
 
 }  // namespace packages

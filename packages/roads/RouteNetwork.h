@@ -9,7 +9,8 @@
 
 namespace engine {
 class Engine;
-}
+class GameObject;
+}  // namespace engine
 
 namespace packages {
 
@@ -31,6 +32,12 @@ public:
 
     // Uses `graph` as city `name` from now on (tests, tools).
     void Install(const std::string& name, LaneGraph graph);
+
+    // `preferred` when set, else the object tagged "Player".
+    static engine::GameObject* PlayerVehicle(engine::GameObject* preferred);
+    // The way from `vehicle` as it stands (position and heading) to `place`,
+    // or a route that says why there is none.
+    Route PlanFrom(engine::GameObject* vehicle, const std::string& place, const std::string& city);
 
 private:
     struct City {
