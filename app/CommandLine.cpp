@@ -35,7 +35,7 @@ bool ParseDrivingOption(const std::vector<std::string>& args, size_t& k, Command
         out.autoplay = true;
         return true;
     }
-    if (a != "--level" && a != "--vehicle" && a != "--drive-to") return false;
+    if (a != "--level" && a != "--vehicle" && a != "--drive-to" && a != "--start-at") return false;
     if (k + 1 >= args.size() || args[k + 1].empty()) {
         error = a + " needs a value";
         return true;
@@ -57,6 +57,7 @@ bool ParseDrivingOption(const std::vector<std::string>& args, size_t& k, Command
     }
     if (a == "--vehicle") out.vehicle = v;
     if (a == "--drive-to") out.driveTo = v;
+    if (a == "--start-at") out.startAt = v;
     return true;
 }
 
@@ -106,6 +107,8 @@ const char* CommandLine::Usage() {
            "                      JSON line per level (exit 0 when every level completed)\n"
            "  --level all         with --autoplay: every level of the mode, in order\n"
            "                      (--level A-B: levels A to B)\n"
+           "  --start-at PLACE    once the level runs, put the vehicle at PLACE (a place or\n"
+           "                      slot, or a junction's name: just before it)\n"
            "  --ignore-speed-limits  with --drive-to or --autoplay: drive at the vehicle's\n"
            "                      own pace\n"
            "  --data-dir DIR      where saved progress lives\n"

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
+#include "engine/core/Quaternion.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "game/gameplay/GameManager.h"
@@ -12,6 +13,7 @@
 #include "game/gameplay/UIController.h"
 #include "game/state/StaticVariables.h"
 #include "packages/roads/Autopilot.h"
+#include "packages/roads/City.h"
 #include "packages/vehicle/VehicleController.h"
 
 namespace app {
@@ -89,6 +91,46 @@ bool EnterGamePlayFromMenu() {
     if (loading) loading = loading->transform().Find("Loading");
     if (!loading) return false;
     loading->SetActive(true);
+    return true;
+}
+
+bool PutVehicleAt(const std::string& place, std::string* error) {
+    game::GameManager* gm = game::ReferenceManager::CurrentGameManager();
+    engine::GameObject* vehicle = gm ? gm->CurrentVehicle.Get() : nullptr;
+    packages::City* city = packages::City::Instance();
+    if (!vehicle || !city) {
+        *error = "no vehicle or no city to place it in";
+        return false;
+    }
+    packages::RoadPose pose;
+    packages::City::Lookup found = city->Resolve(place);
+    const packages::RoadGraph& graph = city->graph();
+    if (found.ok()) {
+        pose = found.pose;
+    } else if (int j = graph.FindJunction(place); j >= 0) {
+        // The first road that arrives at the junction driving forwards.
+        bool placed = false;
+        for (int si : graph.junctions()[j].segments) {
+            const packages::RoadSegment& seg = graph.segments()[si];
+            const packages::Road& road = graph.roads()[seg.road];
+            if (seg.to != j || road.lanesForward == 0) continue;
+            float at = seg.startAt + seg.centre.length() - graph.JunctionClearance(j, si) - 35;
+            int kerbLane = road.lanesForward - 1;
+            pose.position = graph.PointOnRoad(seg.road, at, road.LaneOffset(true, kerbLane));
+            pose.yaw = packages::Polyline::YawOf(graph.DirectionOnRoad(seg.road, at));
+            placed = true;
+            break;
+        }
+        if (!placed) {
+            *error = "no road leads into junction '" + place + "'";
+            return false;
+        }
+    } else {
+        *error = found.error + " (nor a junction of that name)";
+        return false;
+    }
+    vehicle->transform().SetPositionAndRotation(pose.position,
+                                                engine::Quaternion::Euler(0, pose.yaw, 0));
     return true;
 }
 

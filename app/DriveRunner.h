@@ -36,6 +36,11 @@ void ApplyLevelChoice(const CommandLine& cl);
 // Into the gameplay scene through the menu's loading screen, as a player's
 // PLAY does; false when the scene showing has no loading screen.
 bool EnterGamePlayFromMenu();
+// --start-at: puts the level's vehicle at a place or slot of the city
+// ("ParkingHarbour/bay3"), or 35 m before a junction ("E4") in the kerb lane
+// of a road leading to it. False, with the reason in `error`, when the name
+// is neither or there is no vehicle.
+bool PutVehicleAt(const std::string& place, std::string* error);
 // Once the gameplay scene is in: checks the --vehicle asked for is in the
 // mode's list, and rebuilds the scene with it when it was given by name and
 // another one was built. False (and why in `out`) when there is no such vehicle.

@@ -89,6 +89,10 @@ int RunHeadless(const CommandLine& cl, std::ostream& out) {
         bool loaded =
             eng.RunUntil([&] { return eng.scenes().LoadCount() > loadsBefore; }, 15, kFrame);
         if (loaded && !ApplyVehicleChoice(eng, cl, out)) return 1;
+        if (std::string why; loaded && !cl.startAt.empty() && !PutVehicleAt(cl.startAt, &why)) {
+            out << "--start-at: " << why << "\n";
+            return 1;
+        }
         if (loaded && cl.autoplay) return RunAutoplay(eng, cl, out);
         eng.RunFor(cl.seconds, kFrame);
         auto* refs = game::ReferenceManager::Instance();

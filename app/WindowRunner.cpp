@@ -167,6 +167,7 @@ int RunWindow(const CommandLine& cl, std::ostream& out) {
     // autopilot as a player would, saying what happens ("autoplay: boarding").
     std::optional<AutoPlayer> player;
     bool entered = false;
+    int placedIn = -1;  // the gameplay load the vehicle was put at --start-at in
     if (cl.autoplay) {
         player.emplace(eng, &out);
         player->respectSpeedLimits = !cl.ignoreSpeedLimits;
@@ -206,6 +207,12 @@ int RunWindow(const CommandLine& cl, std::ostream& out) {
         window.SwapBuffers();
         // Only now: whoever reads a line may look at the window and find it so.
         state.Report(out);
+        if (!cl.startAt.empty() && engine::SceneManager::ActiveSceneName() == "GamePlay" &&
+            placedIn != eng.scenes().LoadCount()) {
+            placedIn = eng.scenes().LoadCount();
+            if (std::string why; !PutVehicleAt(cl.startAt, &why))
+                out << "--start-at: " << why << std::endl;
+        }
         if (player) {
             if (!entered && engine::SceneManager::ActiveSceneName() == "Menu") {
                 game::StaticVariables::ModeID = cl.modes.empty() ? 0 : cl.modes.front();

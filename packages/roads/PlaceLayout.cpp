@@ -128,6 +128,11 @@ void AddShelter(PlaceLayout& out, const Frame& f, float u) {
     out.furniture.push_back({"sign", f.Raised(f.Pose(u - 8, f.kerb + 0.5f, -90)), {0.3f, 3, 0.3f}});
 }
 
+// Where the way into a lot leaves the road: on the kerb lane, facing on.
+void AddEntry(PlaceLayout& out, const Frame& f, float u) {
+    out.slots.push_back({"entry", f.Pose(u, f.laneV), f.KerbLane(u)});
+}
+
 // A lot behind the pavement with a one-way lane that leaves the kerb lane,
 // runs along the lot at `laneDepth` behind the pavement, and comes back.
 // Returns the u range where the lane runs straight.
@@ -144,6 +149,7 @@ std::pair<float, float> AddThroughLot(PlaceLayout& out, const Frame& f, float le
     pts.insert(pts.end(), exit.begin(), exit.end());
     LotLane lane{Polyline(pts), f.KerbLane(-half - 6), f.KerbLane(half + 6)};
     out.lotLanes.push_back(std::move(lane));
+    AddEntry(out, f, -half - 6);
     out.clearFrom = std::min(f.RoadAt(-half - 8), f.RoadAt(half + 8));
     out.clearTo = std::max(f.RoadAt(-half - 8), f.RoadAt(half + 8));
     return {-half - 6 + curve, half + 6 - curve};
@@ -252,6 +258,7 @@ void LayCarPark(PlaceLayout& out, const Frame& f) {
     std::vector<Vector3> exit = SCurve(f, half + 6 - curve, aisleV, half + 6, f.laneV, 18);
     aisle.insert(aisle.end(), exit.begin(), exit.end());
     out.lotLanes.push_back({Polyline(aisle), f.KerbLane(-half - 6), f.KerbLane(half + 6)});
+    AddEntry(out, f, -half - 6);
     out.clearFrom = std::min(f.RoadAt(-half - 8), f.RoadAt(half + 8));
     out.clearTo = std::max(f.RoadAt(-half - 8), f.RoadAt(half + 8));
 

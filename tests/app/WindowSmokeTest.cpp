@@ -657,4 +657,69 @@ TEST_F(WindowSmokeTest, CareerLevelOneIsPlayedToTheCompletePanelByTheAutopilot) 
         << saves;
 }
 
+// The city as a player sees it from three places: the terminal, a junction
+// and a car park's entrance. Each picture shows the road with its markings,
+// the raised pavement behind its kerb, buildings, and the path indicator's
+// chevrons leading on.
+TEST_F(WindowSmokeTest, TheCityIsDrawnAtTheTerminalAJunctionAndACarPark) {
+    std::string missing;
+    if (ToolsMissing(&missing))
+        GTEST_SKIP() << missing << " is not installed (tools/install-deps.sh installs it)";
+    play_ = Layout("Menu", kPlayButton);
+    Layout("GamePlay", "HUD/CashText");
+    Place ok = Placed(kOkButton, 60);
+    Place start = Placed(kEngineButton);
+    engine_.reset();
+    ASSERT_TRUE(StartX());
+    fs::path build = fs::path(KERBSIDE_BINARY).parent_path().parent_path();
+    struct View {
+        const char* tag;
+        const char* place;
+    };
+    for (View v : {View{"terminal", "BusTerminal/bay1"}, View{"junction", "E4"},
+                   View{"carpark", "ParkingHarbour/entry"}}) {
+        SCOPED_TRACE(v.tag);
+        fs::path shot = build / (std::string("window-city-") + v.tag + ".png");
+        ASSERT_TRUE(StartGame(v.tag, {"--start-at", v.place}));
+        ASSERT_TRUE(Press(play_, kPlayButton));
+        ASSERT_TRUE(Press(ok, kOkButton));
+        ASSERT_TRUE(Press(start, kEngineButton));
+        ASSERT_TRUE(
+            WaitForAll({{std::string("button: ") + kAccelerator, "ready"}, {"screen:", "clear"}}));
+        ASSERT_TRUE(Capture(shot));
+        EXPECT_TRUE(Quit());
+
+        std::string error;
+        auto texture = engine::Texture::Load(shot.string(), v.tag, &error);
+        ASSERT_TRUE(texture) << error;
+        Picture pic(texture);
+        EXPECT_GT(pic.DistinctColours(), 60u) << "a blank or flat picture";
+        // The lower middle of the view: the road, dark grey asphalt.
+        double asphalt = pic.Share(440, 560, 840, 700, [](Rgb c) {
+            return std::abs(c.r - c.g) < 12 && std::abs(c.g - c.b) < 16 && c.r > 50 && c.r < 120;
+        });
+        EXPECT_GT(asphalt, 0.15) << "no road under the bus";
+        // Pavements and kerbs: light stone beside the road, grey in shade,
+        // near white in the sun.
+        double stone = pic.Share(0, 300, 1280, 720, [](Rgb c) {
+            return std::abs(c.r - c.g) < 10 && std::abs(c.g - c.b) < 14 && c.r > 150;
+        });
+        EXPECT_GT(stone, 0.02) << "no pavement or kerb in view";
+        // Buildings: neither sky nor grey in the upper half.
+        double walls = pic.Share(0, 90, 1280, 360, [](Rgb c) {
+            bool sky = c.b > c.r + 15 && c.b > 150;
+            bool grey = std::abs(c.r - c.g) < 12 && std::abs(c.g - c.b) < 12;
+            return !sky && !grey;
+        });
+        EXPECT_GT(walls, 0.1) << "no buildings in view";
+        // The path indicator: its bright yellow chevrons on the road ahead of
+        // the bus (the bus's own yellow is darker and more orange).
+        double chevrons = pic.Share(490, 235, 790, 305, [](Rgb c) {
+            return c.r >= 240 && c.g >= 195 && c.g <= 215 && c.b < 60;
+        });
+        EXPECT_GT(chevrons, 0.0008) << "no path indicator in view";
+    }
+    xvfb_.Stop();
+}
+
 }  // namespace

@@ -29,12 +29,12 @@ TEST(PlaceLayoutTest, EveryKindHasTheSlotsLevelsAskFor) {
     std::map<std::string, std::vector<std::string>> wanted = {
         {"stop", {"park", "kerb", "wait1", "wait8"}},
         {"terminal", {"park", "kerb", "bay1", "bay3", "kerb3"}},
-        {"fuel", {"pump1", "pump2"}},
-        {"garage", {"front", "door", "inside", "exit"}},
-        {"carpark", {"bay1", "bay12"}},
+        {"fuel", {"entry", "pump1", "pump2"}},
+        {"garage", {"entry", "front", "door", "inside", "exit"}},
+        {"carpark", {"entry", "bay1", "bay12"}},
         {"checkpost", {"stop", "barrier", "booth", "after"}},
         {"market", {"park", "kerb", "load", "stall1"}},
-        {"warehouse", {"dock", "door"}},
+        {"warehouse", {"entry", "dock", "door"}},
         {"racestart", {"grid1", "grid3"}},
     };
     for (const PlaceLayout& p : PlaceLayout::MakeAll(g)) {

@@ -77,7 +77,7 @@ TEST_F(RoutePlannerCity, FromEverySlotButTheParkingBaysThereIsAWayBack) {
             std::string ref = place.name + "/" + slot.name;
             Route r = planner.Between(ref, "BusTerminal/bay1");
             // A bay is a dead end: leaving it takes reversing, which routes never do.
-            bool bay = place.kind == "carpark";
+            bool bay = place.kind == "carpark" && slot.name != "entry";
             EXPECT_EQ(r.found, !bay) << ref << ": " << r.error;
             if (bay) {
                 EXPECT_NE(r.error.find("no legal route from lot lane"), std::string::npos);
