@@ -16,7 +16,8 @@ NavigationHUD::NavigationHUD() = default;
 NavigationHUD::~NavigationHUD() = default;
 
 void NavigationHUD::LateUpdate() {
-    engine::GameObject* p = player.Get();
+    // The player's vehicle is made at run time: found by its tag when unset.
+    engine::GameObject* p = RouteNetwork::PlayerVehicle(player.Get());
     engine::GameObject* box = minimapContainer.Get();
     if (!p || !box) return;
     float yaw = p->transform().eulerAngles().y;

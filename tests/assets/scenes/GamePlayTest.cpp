@@ -108,7 +108,7 @@ const std::vector<std::string> kPlacedLater = {
     // pick-ups
     "RejoinConvoyInstPanel",
     "RejoinConvoytimer_Txt",  // convoy
-    "MapCanvas", "DynamicCanvas", "Map",
+    "MapCanvas", "DynamicCanvas",
     "NonUsableControls_Level08",  // mini-map
 };
 
