@@ -196,7 +196,8 @@ void FuelController::StopBus() {
     GameObject* bus = CurrentBus.Get();
     if (!bus) return;
     GameObject* poses = BusParkPosition.Get();
-    GameObject* pose = poses ? poses->transform().GetChild(SV::VehicleID) : nullptr;
+    bool present = poses && SV::VehicleID >= 0 && SV::VehicleID < poses->transform().childCount();
+    GameObject* pose = present ? poses->transform().GetChild(SV::VehicleID) : nullptr;
     if (pose) {
         bus->transform().SetPosition(pose->transform().position());
         TempRot = bus->transform().rotation();
