@@ -1,6 +1,10 @@
 #include "support/VehicleSystemsFixture.h"
 
 #include "engine/object/GameObject.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/TemplateLibrary.h"
+#include "game/gameplay/GameManager.h"
 #include "game/gameplay/ReferenceManager.h"
 #include "game/gameplay/UIController.h"
 #include "game/vehicle/FuelController.h"
@@ -68,6 +72,31 @@ void VehicleSystemsFixture::StartDriving() {
     game::UIController* hud = Hud();
     ASSERT_TRUE(RunUntil([&] { return hud->ObjectivePanel->activeSelf(); }, 2));
     hud->ObjectivePanelOkPressed();
+}
+
+void VehicleSystemsFixture::DriveBusAt(const engine::Vector3& point, float speed, float gap) {
+    // The bus's body reaches 5.9 m ahead of its origin; it keeps the height it
+    // settled at on its springs, so it rolls level into whatever it meets.
+    float y =
+        game::ReferenceManager::CurrentGameManager()->CurrentVehicle->transform().position().y;
+    PlaceBus({point.x, y, point.z - 5.9f - gap});
+    game::ReferenceManager::CurrentGameManager()->CurrentVehicle_RB->SetVelocity({0, 0, speed});
+}
+
+void VehicleSystemsFixture::PlaceBus(const engine::Vector3& point) {
+    engine::GameObject* bus = game::ReferenceManager::CurrentGameManager()->CurrentVehicle.Get();
+    bus->transform().SetPositionAndRotation(point, engine::Quaternion::Identity());
+    auto* body = bus->GetComponent<engine::Rigidbody>();
+    body->SetVelocity({0, 0, 0});
+    body->SetAngularVelocity({0, 0, 0});
+}
+
+engine::GameObject* VehicleSystemsFixture::Place(const std::string& templateName,
+                                                 const engine::Vector3& position) {
+    // Made in place, under a parent standing there, so nothing moves after it joins the physics.
+    engine::GameObject* spot = engine::GameObject::Create(templateName + " spot");
+    spot->transform().SetPosition(position);
+    return engine::Instantiate(eng().templates().Get(templateName), spot);
 }
 
 game::FuelController* VehicleSystemsFixture::Fuel() {

@@ -20,6 +20,13 @@ protected:
     // Career level 1 with its engine started, the intro skipped and the objective
     // confirmed: the player drives with the controls shown.
     void StartDriving();
+    // Puts the player's bus heading +z with its front bumper `gap` metres short
+    // of `point`, rolling forwards at `speed` m/s.
+    void DriveBusAt(const engine::Vector3& point, float speed, float gap = 0.5f);
+    // Puts the bus (heading +z) with its origin at `point`, at rest.
+    void PlaceBus(const engine::Vector3& point);
+    // A copy of a game template, live in the scene, at `position` (under a parent there).
+    engine::GameObject* Place(const std::string& templateName, const engine::Vector3& position);
     game::FuelController* Fuel();
     engine::GameObject* Pump();
     // Frames of one physics step each, so a count of steps is a count of frames.
