@@ -74,7 +74,10 @@ TEST_F(BarrierTriggerTest, ThePlayerOpensItAndLeavingClosesIt) {
     EXPECT_TRUE(Open());
     EXPECT_FALSE(Closing());
     StepSeconds(1.5f);
-    EXPECT_NEAR(BoomAngle(), 80, 1);  // the boom is up
+    EXPECT_NEAR(BoomAngle(), 80, 1);
+    // The arm points up off the road.
+    engine::Transform& boom = barrier->transform().Find("Boom")->transform();
+    EXPECT_GT(boom.TransformDirection(engine::Vector3::Right()).y, 0.95f);
     BusOut();
     EXPECT_EQ(control->TotalVehiclesInTrigger, 0);
     EXPECT_FALSE(Open());
