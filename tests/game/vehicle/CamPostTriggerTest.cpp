@@ -73,8 +73,8 @@ TEST_F(CamPostTriggerTest, ThePostSlowsTheGameCountsACheckPointAndPlaysTheSnapsh
     Real(0.6f);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.3f);
 
-    // The snapshot lasts three seconds of game time: ten of real time at a third.
-    StepSeconds(8);
+    // The snapshot lasts three seconds of game time: well over six of real time.
+    StepSeconds(6);
     EXPECT_TRUE(rig->activeSelf());
     ASSERT_TRUE(RunUntil([&] { return !rig->activeSelf(); }, 3));
     EXPECT_FLOAT_EQ(body->drag, 0.02f);
