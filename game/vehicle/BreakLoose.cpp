@@ -1,5 +1,7 @@
 #include "game/vehicle/BreakLoose.h"
 
+#include <algorithm>
+
 #include "engine/object/GameObject.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
@@ -14,9 +16,14 @@ engine::Rigidbody& BreakLoose::Body(engine::GameObject& object, float mass) {
     return *body;
 }
 
-float BreakLoose::HitSpeed(const engine::Collision& collision, const std::string& tag) {
-    if (!collision.gameObject || !collision.gameObject->CompareTag(tag)) return -1;
-    return collision.relativeVelocity.Magnitude();
+bool BreakLoose::HardHit(const engine::Collision& collision, const std::string& tag,
+                         float threshold, float perSpeed, float maxImpulse, float& speed,
+                         float& impulse) {
+    if (!collision.gameObject || !collision.gameObject->CompareTag(tag)) return false;
+    speed = collision.relativeVelocity.Magnitude();
+    if (speed < threshold) return false;
+    impulse = std::min(perSpeed * speed, maxImpulse);
+    return true;
 }
 
 engine::Vector3 BreakLoose::HitterForward(const engine::Collision& collision) {

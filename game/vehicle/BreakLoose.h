@@ -18,8 +18,11 @@ class BreakLoose {
 public:
     // The object's body, added when it has none, with the given mass.
     static engine::Rigidbody& Body(engine::GameObject& object, float mass);
-    // The impact speed (m/s) of a contact whose other side is tagged `tag`; -1 otherwise.
-    static float HitSpeed(const engine::Collision& collision, const std::string& tag);
+    // A contact with something tagged `tag`: writes its impact speed (m/s) to `speed`
+    // and, when it is at least `threshold`, the impulse it breaks the prop with,
+    // `perSpeed` N·s per m/s up to `maxImpulse`, to `impulse`. True when it breaks it.
+    static bool HardHit(const engine::Collision& collision, const std::string& tag, float threshold,
+                        float perSpeed, float maxImpulse, float& speed, float& impulse);
     // The heading of whatever hit: its body's forward, else its collider's object's.
     static engine::Vector3 HitterForward(const engine::Collision& collision);
     // A body for `object` pushed with `impulse` (N·s) the way the hitter drives.

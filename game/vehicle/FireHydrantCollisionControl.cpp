@@ -1,7 +1,5 @@
 #include "game/vehicle/FireHydrantCollisionControl.h"
 
-#include <algorithm>
-
 #include "engine/core/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/Collision.h"
@@ -35,13 +33,10 @@ void FireHydrantCollisionControl::Awake() {
 }
 
 void FireHydrantCollisionControl::OnCollisionEnter(const engine::Collision& collision) {
-    if (once) return;
-    float speed = BreakLoose::HitSpeed(collision, PlayerTag);
-    if (speed < 0) return;
-    currentHitVelocity = speed;
-    if (currentHitVelocity < thresholdVelocity) return;
+    if (once || !BreakLoose::HardHit(collision, PlayerTag, thresholdVelocity, HitForce, MaxHitForce,
+                                     currentHitVelocity, currentHitForce))
+        return;
     once = true;
-    currentHitForce = std::min(HitForce * currentHitVelocity, MaxHitForce);
     BreakLoose::KnockOver(*gameObject(), collision, HydrantMass, currentHitForce);
     engine::SetActiveIfAlive(WaterSplashVfx, true);
     CallDelayAction(SpreadActivateWait, [this] { engine::SetActiveIfAlive(WaterSpread, true); });

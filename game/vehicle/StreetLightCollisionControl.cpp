@@ -1,7 +1,5 @@
 #include "game/vehicle/StreetLightCollisionControl.h"
 
-#include <algorithm>
-
 #include "engine/object/GameObject.h"
 #include "engine/physics/Collision.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -19,16 +17,13 @@ void StreetLightCollisionControl::Awake() {
 }
 
 void StreetLightCollisionControl::OnCollisionEnter(const engine::Collision& collision) {
-    if (once) return;
-    float speed = BreakLoose::HitSpeed(collision, PlayerTag);
-    if (speed < 0) return;
-    currentHitVelocity = speed;
-    if (currentHitVelocity < thresholdVelocity) return;
+    if (once || !BreakLoose::HardHit(collision, PlayerTag, thresholdVelocity, HitForce, MaxHitForce,
+                                     currentHitVelocity, currentHitForce))
+        return;
     once = true;
     // The base stays where it is; only the pole falls.
     if (GameObject* base = PoleBottom.Get())
         base->transform().SetParent(gameObject()->transform().parent(), true);
-    currentHitForce = std::min(HitForce * currentHitVelocity, MaxHitForce);
     BreakLoose::KnockOver(*gameObject(), collision, KhambaMass, currentHitForce);
     engine::SetActiveIfAlive(SparkVfx, true);
     engine::SetActiveIfAlive(BottomSparkVFX, true);

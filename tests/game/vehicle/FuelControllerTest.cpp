@@ -20,6 +20,7 @@
 #include "packages/vehicle/VehicleController.h"
 #include "packages/vehicle/VehicleInput.h"
 #include "packages/vehicle/VehicleSound.h"
+#include "support/CountingMediation.h"
 #include "support/VehicleSystemsFixture.h"
 
 namespace {
@@ -27,17 +28,6 @@ namespace {
 using engine::GameObject;
 using engine::Prefs;
 using SV = game::StaticVariables;
-
-class CountingMediation : public game::AdMob_Tarn::Mediation {
-public:
-    int rewarded = 0;
-    void ShowBanner() override {}
-    void HideBanner() override {}
-    void ShowRectBanner() override {}
-    void HideRectBanner() override {}
-    void ShowInterstitial() override {}
-    void ShowRewarded() override { ++rewarded; }
-};
 
 // A Career level being driven, the fuel system under the HUD and a pump
 // beside the road; one physics step per frame.
@@ -289,7 +279,7 @@ TEST_F(FuelControllerTest, ACancelledOfferHandsTheBusBackWithItsOldHeading) {
 }
 
 TEST_F(FuelControllerTest, TheRewardedRefillIsFreeTwiceALevelAndThenRefused) {
-    CountingMediation ads;
+    testing_support::CountingMediation ads;
     game::AdMob_Tarn::SetMediation(&ads);
     GameObject* trigger = Pump()->transform().Find("Trigger");
     engine::Button* video = ButtonAt("FuelFillingAskPanel/WatchVideoButton");

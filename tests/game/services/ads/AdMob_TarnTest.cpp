@@ -2,28 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include "support/CountingMediation.h"
+
 namespace {
 
 using game::AdMob_Tarn;
 using game::RewardAdType;
-
-class RewardedCount : public AdMob_Tarn::Mediation {
-public:
-    int rewarded = 0;
-    void ShowBanner() override {}
-    void HideBanner() override {}
-    void ShowRectBanner() override {}
-    void HideRectBanner() override {}
-    void ShowInterstitial() override {}
-    void ShowRewarded() override { ++rewarded; }
-};
 
 TEST(AdMob_TarnTest, ARewardedRequestRemembersItsPurposeWithOrWithoutMediation) {
     AdMob_Tarn::SetMediation(nullptr);
     AdMob_Tarn::ShowRewardedAdmob(RewardAdType::FreeFuelFill);  // nothing to show it
     EXPECT_EQ(AdMob_Tarn::LastRewardPurpose(), RewardAdType::FreeFuelFill);
 
-    RewardedCount ads;
+    testing_support::CountingMediation ads;
     AdMob_Tarn::SetMediation(&ads);
     AdMob_Tarn::ShowRewardedAdmob(RewardAdType::SkipLevel);
     EXPECT_EQ(ads.rewarded, 1);
