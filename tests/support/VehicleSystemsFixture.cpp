@@ -40,25 +40,38 @@ void VehicleSystemsFixture::SetUp() {
 
     json& hudObject = Named(objects, "HUD");
     json& hud = TypeIn(hudObject, "UIController")["fields"];
-    hudObject["children"].push_back({{"name", "Fuel"}, {"template", "vehicle/FuelController"}});
+    json& registry = TypeIn(Named(objects, "ReferenceManager"), "ReferenceManager")["fields"];
+    if (!registry.contains("FuelController")) {
+        hudObject["children"].push_back({{"name", "Fuel"}, {"template", "vehicle/FuelController"}});
+        registry["FuelController"] = {{"object", "HUD/Fuel"}, {"component", "FuelController"}};
+    }
     for (const char* panel : {"CheckPointAheadInd", "CamSnapPanel"}) {
+        if (hud.contains(panel)) continue;
         hudObject["children"].push_back(Panel(panel));
         hud[panel] = {{"object", std::string("HUD/") + panel}};
     }
-    hudObject["children"].push_back(
-        {{"name", "RejoinConvoyInstPanel"},
-         {"active", false},
-         {"children", json::array({{{"name", "Timer"}, {"template", "ui/Text"}}})}});
-    hud["RejoinConvoyInstPanel"] = {{"object", "HUD/RejoinConvoyInstPanel"}};
-    hud["RejoinConvoytimer_Txt"] = {{"object", "HUD/RejoinConvoyInstPanel/Timer"},
-                                    {"component", "Text"}};
+    if (!hud.contains("RejoinConvoytimer_Txt")) {
+        hudObject["children"].push_back(
+            {{"name", "RejoinConvoyInstPanel"},
+             {"active", false},
+             {"children", json::array({{{"name", "Timer"}, {"template", "ui/Text"}}})}});
+        hud["RejoinConvoyInstPanel"] = {{"object", "HUD/RejoinConvoyInstPanel"}};
+        hud["RejoinConvoytimer_Txt"] = {{"object", "HUD/RejoinConvoyInstPanel/Timer"},
+                                        {"component", "Text"}};
+    }
 
-    json& registry = TypeIn(Named(objects, "ReferenceManager"), "ReferenceManager")["fields"];
-    registry["FuelController"] = {{"object", "HUD/Fuel"}, {"component", "FuelController"}};
+    objects.push_back(
+        {{"name", "TestYard"},
+         {"tag", "Road"},
+         {"position", {0, kYardY, 0}},
+         {"components",
+          json::array({{{"type", "BoxCollider"},
+                        {"fields", {{"center", {0, -0.5, 0}}, {"size", {400, 1, 400}}}}}})}});
 
     json& pumps = Named(Named(objects, "Environment")["children"], "PetrolPumps");
-    pumps["children"].push_back(
-        {{"name", "Pump0"}, {"template", "furniture/FuelPump"}, {"position", {kPumpX, 0, kPumpZ}}});
+    pumps["children"].push_back({{"name", "Pump0"},
+                                 {"template", "furniture/FuelPump"},
+                                 {"position", {kPumpX, kYardY, kPumpZ}}});
     json& gm = TypeIn(Named(objects, "GameManager"), "GameManager")["fields"];
     gm["AllFuelFillTriggers"][0] = {{"object", "Environment/PetrolPumps/Pump0/Trigger"}};
     WriteScene(scene);
@@ -72,14 +85,16 @@ void VehicleSystemsFixture::StartDriving() {
     game::UIController* hud = Hud();
     ASSERT_TRUE(RunUntil([&] { return hud->ObjectivePanel->activeSelf(); }, 2));
     hud->ObjectivePanelOkPressed();
+    // Into the yard, settled on its springs.
+    PlaceBus(Yard(0, -150, 0.4f));
+    Steps(60);
+    restHeight_ = Gm()->CurrentVehicle->transform().position().y - kYardY;
 }
 
 void VehicleSystemsFixture::DriveBusAt(const engine::Vector3& point, float speed, float gap) {
-    // The bus's body reaches 5.9 m ahead of its origin; it keeps the height it
-    // settled at on its springs, so it rolls level into whatever it meets.
-    float y =
-        game::ReferenceManager::CurrentGameManager()->CurrentVehicle->transform().position().y;
-    PlaceBus({point.x, y, point.z - 5.9f - gap});
+    // The bus's body reaches 5.9 m ahead of its origin; it stands at the height it
+    // settles at on its springs, so it rolls level into whatever it meets.
+    PlaceBus({point.x, kYardY + restHeight_, point.z - 5.9f - gap});
     game::ReferenceManager::CurrentGameManager()->CurrentVehicle_RB->SetVelocity({0, 0, speed});
 }
 

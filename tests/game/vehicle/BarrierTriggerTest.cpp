@@ -27,7 +27,7 @@ class BarrierTriggerTest : public testing_support::VehicleSystemsFixture {
 protected:
     void Build(const char* templateName) {
         StartDriving();
-        barrier = Place(templateName, {-60, 0, 60});
+        barrier = Place(templateName, Yard(-60, 60));
         control = barrier->GetComponent<game::BarrierTrigger>();
         ASSERT_NE(control, nullptr);
         Steps(1);

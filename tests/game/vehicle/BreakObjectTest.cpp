@@ -36,8 +36,8 @@ TEST_F(BreakObjectTest, ACreepingBusLeavesItAFastOneKnocksItAboutUntilItSettles)
     float x = -60;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.speed);
-        game::BreakObject* cone = Cone({x, 0, 40});
-        DriveBusAt({x, 0, 40}, c.speed, 0.05f);
+        game::BreakObject* cone = Cone(Yard(x, 40));
+        DriveBusAt(Yard(x, 40), c.speed, 0.05f);
         StepSeconds(0.3f);
         EXPECT_GT(cone->currentBusVelocityMag, 0);
         EXPECT_EQ(cone->once, c.breaks);
@@ -47,7 +47,7 @@ TEST_F(BreakObjectTest, ACreepingBusLeavesItAFastOneKnocksItAboutUntilItSettles)
             EXPECT_FLOAT_EQ(body->mass, cone->rb_mass);
             EXPECT_FLOAT_EQ(body->drag, cone->rb_drag);
             EXPECT_FALSE(body->isKinematic());
-            PlaceBus({0, 0.5f, -200});
+            PlaceBus(Yard(150, -150, 0.5f));
             StepSeconds(cone->delay - 0.5f);
             EXPECT_FALSE(body->isKinematic());
             StepSeconds(0.5f);
@@ -58,10 +58,10 @@ TEST_F(BreakObjectTest, ACreepingBusLeavesItAFastOneKnocksItAboutUntilItSettles)
 }
 
 TEST_F(BreakObjectTest, OnlyThePlayersVehicleBreaksIt) {
-    game::BreakObject* cone = Cone({-60, 0, 40});
+    game::BreakObject* cone = Cone(Yard(-60, 40));
     GameObject* car = GameObject::Create("TrafficCar");
     car->tag = "Vehicle";
-    car->transform().SetPosition({-60, 0.8f, 38.5f});
+    car->transform().SetPosition(Yard(-60, 38.5f, 0.8f));
     car->AddComponent<engine::BoxCollider>()->SetSize({1.6f, 1.4f, 2});
     auto* body = car->AddComponent<engine::Rigidbody>();
     body->mass = 1200;

@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         VehicleSystemsFixture::SetUp();
         StartDriving();
-        post = Place("furniture/CamPost", {-60, 0, -100});
+        post = Place("furniture/CamPost", Yard(-60, -100));
         gate = post->transform().Find("Gate");
         trigger = gate->GetComponent<game::CamPostTrigger>();
         ASSERT_NE(trigger, nullptr);
@@ -87,7 +87,7 @@ TEST_F(CamPostTriggerTest, ThePostSlowsTheGameCountsACheckPointAndPlaysTheSnapsh
     EXPECT_FLOAT_EQ(trigger->currentTimeScale, 1);
 
     // One visit: the gate is shut.
-    PlaceBus({0, 0.5f, -200});
+    PlaceBus(Yard(150, -150, 0.5f));
     Steps(2);
     ThroughTheGate();
     EXPECT_EQ(SV::currentCheckPoints, 1);

@@ -45,7 +45,7 @@ protected:
         GameObject* holder = GameObject::Create("ConvoyLevel");
         holder->SetActive(false);
         level = holder->AddComponent<TestConvoyLevel>();
-        volume = Place("furniture/ConvoyTrigger", {-60, 0, -60});
+        volume = Place("furniture/ConvoyTrigger", Yard(-60, -60));
         convoy = volume->GetComponent<game::ConvoyTriggerControl>();
         ASSERT_NE(convoy, nullptr);
         convoy->Level17 = level;
@@ -105,7 +105,7 @@ TEST_F(ConvoyTriggerControlTest, FromTheSecondExitOnTheWindowIsSixSecondsWhateve
         // A copy with the scene's own first window, set before it first runs.
         GameObject* spot = GameObject::Create("ConvoySpot");
         spot->SetActive(false);
-        spot->transform().SetPosition({-80, 0, -60 - first * 10});
+        spot->transform().SetPosition(Yard(-120, -60 + first * 5));
         volume = engine::Instantiate(eng().templates().Get("furniture/ConvoyTrigger"), spot);
         convoy = volume->GetComponent<game::ConvoyTriggerControl>();
         convoy->TotalRejoinTime = first;

@@ -26,12 +26,12 @@ protected:
     }
     // Runs the bus into the hydrant at `speed` m/s and lets the contact be seen.
     void Ram(float speed) {
-        PlaceBus({0, 0.5f, -200});  // out of any contact left from before
+        PlaceBus(Yard(150, -150, 0.5f));  // out of any contact left from before
         Steps(25);
         DriveBusAt(kSpot, speed, 0.05f);
         RunUntil([&] { return hydrant->currentHitVelocity > 0; }, 0.5f);
     }
-    static constexpr engine::Vector3 kSpot{-60, 0, 20};
+    const engine::Vector3 kSpot = Yard(-60, 20);
     GameObject* root = nullptr;
     GameObject* hydrantObject = nullptr;
     game::FireHydrantCollisionControl* hydrant = nullptr;
@@ -75,12 +75,12 @@ TEST_F(FireHydrantCollisionControlTest, TheImpulseFollowsTheSpeedUpToItsCap) {
     } cases[] = {{"below the cap", 40}, {"capped", 500}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        root = Place("furniture/FireHydrant", {kSpot.x + 20, 0, kSpot.z});
+        root = Place("furniture/FireHydrant", Yard(kSpot.x + 20, kSpot.z));
         hydrantObject = root->transform().Find("Hydrant");
         hydrant = hydrantObject->GetComponent<game::FireHydrantCollisionControl>();
         hydrant->HitForce = c.hitForce;
         Steps(1);
-        DriveBusAt({kSpot.x + 20, 0, kSpot.z}, 8, 0.05f);
+        DriveBusAt(Yard(kSpot.x + 20, kSpot.z), 8, 0.05f);
         ASSERT_TRUE(RunUntil([&] { return hydrant->once; }, 0.5f));
         float want = std::min(c.hitForce * hydrant->currentHitVelocity, hydrant->MaxHitForce);
         EXPECT_FLOAT_EQ(hydrant->currentHitForce, want);
@@ -88,7 +88,7 @@ TEST_F(FireHydrantCollisionControlTest, TheImpulseFollowsTheSpeedUpToItsCap) {
         // Pushed the way the bus drives.
         engine::Vector3 v = hydrantObject->GetComponent<engine::Rigidbody>()->velocity();
         EXPECT_GT(v.z, 0);
-        PlaceBus({0, 0.5f, -200});
+        PlaceBus(Yard(150, -150, 0.5f));
         Steps(2);
     }
 }
@@ -99,7 +99,7 @@ TEST_F(FireHydrantCollisionControlTest, AfterItsLifeTheHydrantAndWaterGoAndTheNo
     engine::Ref<GameObject> hydrantRef = hydrantObject;
     engine::Ref<GameObject> water = hydrant->WaterSplashVfx;
     engine::Ref<GameObject> nozzle = hydrant->WaterNozzle;
-    PlaceBus({0, 0.5f, -200});
+    PlaceBus(Yard(150, -150, 0.5f));
     StepSeconds(static_cast<float>(hydrant->HydrantLife) - 0.2f);
     EXPECT_TRUE(hydrantRef);
     StepSeconds(0.4f);
@@ -112,7 +112,7 @@ TEST_F(FireHydrantCollisionControlTest, AfterItsLifeTheHydrantAndWaterGoAndTheNo
 TEST_F(FireHydrantCollisionControlTest, OnlyThePlayerBreaksIt) {
     GameObject* car = GameObject::Create("TrafficCar");
     car->tag = "Vehicle";
-    car->transform().SetPosition({kSpot.x, 0.8f, kSpot.z - 1.3f});
+    car->transform().SetPosition(Yard(kSpot.x, kSpot.z - 1.3f, 0.8f));
     car->AddComponent<engine::BoxCollider>()->SetSize({1.6f, 1.4f, 2});
     auto* body = car->AddComponent<engine::Rigidbody>();
     body->mass = 1200;

@@ -58,7 +58,7 @@ protected:
     engine::Rigidbody* Body() { return bus->GetComponent<engine::Rigidbody>(); }
     // Puts the bus just inside the pump's trigger, turned a little, and lets it be seen.
     void DriveIntoPump() {
-        bus->transform().SetPosition({kPumpX, 0.3f, kPumpZ - 3});
+        bus->transform().SetPosition(Yard(kPumpX, kPumpZ - 3, 0.3f));
         bus->transform().SetEulerAngles({0, 20, 0});
         Steps(2);
     }

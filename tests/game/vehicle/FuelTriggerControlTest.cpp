@@ -93,7 +93,7 @@ TEST_F(FuelTriggerControlTest, ADelayedPumpAsksAfterItsDelay) {
 
 TEST_F(FuelTriggerControlTest, AnEventTheSceneBindsReplacesTheRefillQuestion) {
     GameObject* pump = engine::Instantiate(eng().templates().Get("test/BoundPump"));
-    pump->transform().SetPosition({-40, 0, -30});
+    pump->transform().SetPosition(Yard(-40, -30));
     coretest::CallLog().clear();
     PutBusIn(pump);
     EXPECT_EQ(coretest::CallsOf({"Ping"}), std::vector<std::string>{"bound.Ping"});

@@ -49,12 +49,12 @@ void ExpectBlinking(const std::vector<Color>& seen, size_t changes) {
 }
 
 TEST_F(HurdleHitBlinkTest, AHitHurdleBlinksRedAndWhiteAloneWhileOthersKeepTheirLook) {
-    GameObject* hit = Place("furniture/Hurdle", {-60, 0, 0});
-    GameObject* other = Place("furniture/Hurdle", {-50, 0, 0});
+    GameObject* hit = Place("furniture/Hurdle", Yard(-60, 0));
+    GameObject* other = Place("furniture/Hurdle", Yard(-50, 0));
     const Color before = BoardColour(other);
     ASSERT_EQ(Blink(hit)->Hit_Mesh->sharedMaterial(), Blink(other)->Hit_Mesh->sharedMaterial());
     Steps(1);
-    DriveBusAt({-60, 0, 0}, 4);
+    DriveBusAt(Yard(-60, 0), 4);
     ASSERT_TRUE(RunUntil([&] { return SV::CurrentHits > 0; }, 1));
     EXPECT_EQ(hit->tag, "Untagged");
     game::HurdleHitBlink* blink = Blink(hit);
@@ -69,7 +69,7 @@ TEST_F(HurdleHitBlinkTest, AHitHurdleBlinksRedAndWhiteAloneWhileOthersKeepTheirL
 }
 
 TEST_F(HurdleHitBlinkTest, TheBlinkGoesOnWhileTheGameIsPaused) {
-    GameObject* hurdle = Place("furniture/Hurdle", {-60, 0, 0});
+    GameObject* hurdle = Place("furniture/Hurdle", Yard(-60, 0));
     Steps(1);
     Blink(hurdle)->TriggerHitBlink();
     engine::Time::SetTimeScale(0);
@@ -78,7 +78,7 @@ TEST_F(HurdleHitBlinkTest, TheBlinkGoesOnWhileTheGameIsPaused) {
 }
 
 TEST_F(HurdleHitBlinkTest, BlinkOnEnableStartsWithTheObject) {
-    GameObject* hurdle = Place("furniture/HurdleCone", {-60, 0, 0});
+    GameObject* hurdle = Place("furniture/HurdleCone", Yard(-60, 0));
     game::HurdleHitBlink* blink = Blink(hurdle);
     EXPECT_FALSE(blink->IsBlinking());
     hurdle->SetActive(false);

@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         VehicleSystemsFixture::SetUp();
         StartDriving();
-        hurdle = Place("furniture/Hurdle", {-60, 0, 0});
+        hurdle = Place("furniture/Hurdle", Yard(-60, 0));
         lamp = hurdle->transform().Find("WarningLamp");
         blink = lamp->GetComponent<game::MeshBlink>();
         glow = lamp->transform().Find("Glow");

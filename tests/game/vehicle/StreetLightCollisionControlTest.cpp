@@ -24,12 +24,12 @@ protected:
         Steps(1);
     }
     void Ram(float speed) {
-        PlaceBus({0, 0.5f, -200});  // out of any contact left from before
+        PlaceBus(Yard(150, -150, 0.5f));  // out of any contact left from before
         Steps(25);
         DriveBusAt(kSpot, speed, 0.05f);
         RunUntil([&] { return lamp->currentHitVelocity > 0; }, 0.5f);
     }
-    static constexpr engine::Vector3 kSpot{-60, 0, -20};
+    const engine::Vector3 kSpot = Yard(-60, -20);
     GameObject *root = nullptr, *pole = nullptr;
     game::StreetLightCollisionControl* lamp = nullptr;
 };
@@ -71,7 +71,7 @@ TEST_F(StreetLightCollisionControlTest, ASoftHitLeavesItStandingAHardOneKnocksTh
 TEST_F(StreetLightCollisionControlTest, TheSparksDieDownAndThePoleGoesAfterItsLife) {
     Ram(8);
     ASSERT_TRUE(lamp->once);
-    PlaceBus({0, 0.5f, -200});
+    PlaceBus(Yard(150, -150, 0.5f));
     engine::Ref<GameObject> poleRef = pole, spark = lamp->SparkVfx, bottom = lamp->BottomSparkVFX;
     engine::Ref<GameObject> base = lamp->PoleBottom;
     StepSeconds(lamp->SparkLifeTime + 0.05f);

@@ -14,7 +14,7 @@ class TowAnimationControlTest : public testing_support::VehicleSystemsFixture {}
 
 TEST_F(TowAnimationControlTest, TheBusBacksOutThenStopsAndTheTowAppears) {
     StartDriving();
-    GameObject* scene = Place("furniture/TowAnimation", {-60, 0, 150});
+    GameObject* scene = Place("furniture/TowAnimation", Yard(-60, 150));
     auto* tow = scene->GetComponent<game::TowAnimationControl>();
     ASSERT_NE(tow, nullptr);
     GameObject* bus = scene->transform().Find("Bus");
