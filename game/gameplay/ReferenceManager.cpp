@@ -16,6 +16,7 @@
 #include "game/passengers/StopController.h"
 #include "game/state/StaticVariables.h"
 #include "game/vehicle/EngineStarter.h"
+#include "game/vehicle/FuelController.h"
 
 namespace game {
 namespace {

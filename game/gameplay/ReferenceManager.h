@@ -17,6 +17,7 @@ class Timer;
 class AudioController;
 class SettingsController;
 class EngineStarter;
+class FuelController;
 class LevelCompleteController;
 class StopController;
 class PassengerInstantiater;
@@ -45,7 +46,7 @@ public:
     // Controllers whose classes come with their own systems; typed loosely until then.
     engine::Ref<engine::Component> SpeedMeterController;
     engine::Ref<engine::Component> MilesDrivenMeter;
-    engine::Ref<engine::Component> FuelController;
+    engine::Ref<game::FuelController> FuelController;
     engine::Ref<game::StopController> StopController;
     engine::Ref<game::PassengerInstantiater> PassengerInstantiater;
     engine::Ref<game::HappyPassengersIntantiater> HappyPassengersIntantiater;

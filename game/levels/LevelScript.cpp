@@ -18,6 +18,7 @@
 #include "game/presentation/Fade.h"
 #include "game/state/StaticVariables.h"
 #include "game/vehicle/EngineStarter.h"
+#include "game/vehicle/FuelController.h"
 #include "game/vehicle/VehicleComponents.h"
 #include "packages/cameras/SmoothFollow.h"
 #include "packages/movers/AutoMoveAndRotate.h"

@@ -13,6 +13,7 @@ class GameObject;
 namespace game {
 
 class AnimCamContoller;
+class FuelController;
 class GameManager;
 class LevelPassengerActivator;
 class ReferenceManager;
@@ -46,7 +47,7 @@ public:
     engine::Ref<game::ReferenceManager> ReferenceManagerInstance;
     engine::Ref<game::UIController> UIController;
     engine::Ref<game::GameManager> GameManager;
-    engine::Ref<engine::Component> FuelController;  // typed once fuel exists
+    engine::Ref<game::FuelController> FuelController;
     engine::Ref<game::StopController> StopController;
     engine::Ref<engine::GameObject> CurrentVehicle;
     // The passenger set-up on the level object (rows whose passengers wait for the intro).

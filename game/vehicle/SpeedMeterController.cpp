@@ -9,6 +9,7 @@
 #include "game/gameplay/UIController.h"
 #include "game/state/Modes.h"
 #include "game/state/StaticVariables.h"
+#include "game/vehicle/FuelController.h"
 #include "packages/vehicle/VehicleController.h"
 
 namespace game {
@@ -34,8 +35,10 @@ void SpeedMeterController::FetchVehicle() {
 }
 
 bool SpeedMeterController::LowFuelWarningShown() const {
-    // The fuel system owns the low-fuel warning; without one there is no warning to respect.
-    return false;
+    // Without a fuel system there is no warning to respect.
+    game::FuelController* fuel = FuelController.Get();
+    engine::GameObject* warning = fuel ? fuel->LowFuelWarningPanel.Get() : nullptr;
+    return warning && warning->activeInHierarchy();
 }
 
 void SpeedMeterController::Update() {

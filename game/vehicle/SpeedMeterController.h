@@ -14,6 +14,7 @@ namespace game {
 class ReferenceManager;
 class UIController;
 class GameManager;
+class FuelController;
 
 // Feeds the HUD's speedometer every frame and gives the third star of a
 // Career level once the vehicle reaches Star_3_EarnSpeed going forwards.
@@ -22,7 +23,7 @@ public:
     // ---- taken from the registry and the vehicle when first run
     engine::Ref<game::ReferenceManager> ReferenceManagerInstance;
     engine::Ref<game::UIController> UIController;
-    engine::Ref<engine::Component> FuelController;
+    engine::Ref<game::FuelController> FuelController;
     engine::Ref<game::GameManager> GameManager;
     engine::Ref<engine::GameObject> CurrentBus;
     engine::Ref<packages::VehicleController> VehicleController;

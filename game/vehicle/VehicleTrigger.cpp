@@ -21,6 +21,7 @@
 #include "game/state/PlayersPrefs.h"
 #include "game/state/StaticVariables.h"
 #include "game/vehicle/CoinControl.h"
+#include "game/vehicle/HurdleHitBlink.h"
 #include "game/vehicle/VehicleComponents.h"
 #include "packages/cameras/SmoothFollow.h"
 #include "packages/movers/AutoMoveAndRotate.h"
@@ -77,8 +78,8 @@ void VehicleTrigger::HurdleHit(GameObject& hurdle) {
     Prefs::SetInt(SV::TotalObstaclesHit, lifetime);
     if (lifetime == 50) Prefs::SetInt(SV::Key(SV::AchievementPrefs, 6), 1);
     if (lifetime == 75) Prefs::SetInt(SV::Key(SV::AchievementPrefs, 9), 1);
-    // The hurdle's blink comes with the road furniture; without it nothing blinks.
-    engine::CallByName(&hurdle, "HurdleHitBlink", "TriggerHitBlink");
+    // A hurdle without a blink (a plain prop tagged "Hurdle") just counts.
+    if (auto* blink = hurdle.GetComponentInParent<HurdleHitBlink>()) blink->TriggerHitBlink();
     if (game::AudioController* audio = AudioController.Get())
         audio->PlayThisOneShot(audio->ObstacleHitSFX);
 

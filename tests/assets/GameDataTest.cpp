@@ -22,7 +22,8 @@ const std::vector<std::string> kLevelTemplates = {"levels/CareerLevel", "levels/
                                                   "levels/FreeLevel", "levels/OpenWorldLevel",
                                                   "levels/DeliveryLevel"};
 // The rest the game ships: what its scenes instantiate (vehicles and their
-// tuning, the city's models) and the effect set-ups. The folder may hold
+// tuning, the city's models, the fuel system), the road furniture the city
+// and the levels place, and the effect set-ups. The folder may hold
 // more; it must hold at least these and the levels.
 const std::vector<std::string> kOtherTemplates = {
     "effects/CoinSparkle",
@@ -32,6 +33,20 @@ const std::vector<std::string> kOtherTemplates = {
     "effects/Snow",
     "effects/Sparks",
     "effects/Water",
+    "furniture/Barrier",
+    "furniture/CamPost",
+    "furniture/ConvoyTrigger",
+    "furniture/DirectionTurn",
+    "furniture/FireHydrant",
+    "furniture/FuelPump",
+    "furniture/HurdleCone",
+    "furniture/Hurdle",
+    "furniture/HydrantWater",
+    "furniture/InspectionBarrier",
+    "furniture/StreetLamp",
+    "furniture/TowAnimation",
+    "furniture/TrafficCone",
+    "furniture/TurnArrow",
     "models/BuildingCream",
     "models/BuildingSlate",
     "models/BuildingTeal",
@@ -47,6 +62,7 @@ const std::vector<std::string> kOtherTemplates = {
     "models/TrafficCone",
     "models/Tree",
     "models/TukTukModel",
+    "vehicle/FuelController",
     "vehicles/CityBus",
     "vehicles/Coach",
     "vehicles/DeliveryTukTuk",

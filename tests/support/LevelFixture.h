@@ -43,11 +43,11 @@ protected:
     // Runs frames until `done` holds, at most `seconds`; false when it never did.
     bool RunUntil(const std::function<bool()>& done, float seconds);
 
-    TempDir assets_;
-
-private:
+    // The copied gameplay scene, for fixtures that add to it before it is loaded.
     nlohmann::json ReadScene();
     void WriteScene(const nlohmann::json& scene);
+
+    TempDir assets_;
 };
 
 template <class T>

@@ -3,7 +3,8 @@
 namespace game {
 namespace {
 AdMob_Tarn::Mediation* g_mediation = nullptr;
-}
+RewardAdType g_rewardPurpose = RewardAdType::CashReward;
+}  // namespace
 
 void AdMob_Tarn::SetMediation(Mediation* m) {
     g_mediation = m;
@@ -29,6 +30,13 @@ void AdMob_Tarn::ShowInterstitial() {
 }
 void AdMob_Tarn::ShowRewardedAdmob() {
     if (g_mediation) g_mediation->ShowRewarded();
+}
+void AdMob_Tarn::ShowRewardedAdmob(RewardAdType purpose) {
+    g_rewardPurpose = purpose;
+    ShowRewardedAdmob();
+}
+RewardAdType AdMob_Tarn::LastRewardPurpose() {
+    return g_rewardPurpose;
 }
 
 }  // namespace game

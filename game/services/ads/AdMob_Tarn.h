@@ -1,4 +1,5 @@
 #pragma once
+#include "game/services/analytics/RewardAdType.h"
 
 namespace game {
 
@@ -12,6 +13,10 @@ public:
     static void HideRectBanner();
     static void ShowInterstitial();
     static void ShowRewardedAdmob();
+    // Asks for a rewarded advert for `purpose`, remembered for the rewarded-advert
+    // controller that delivers the reward.
+    static void ShowRewardedAdmob(RewardAdType purpose);
+    static RewardAdType LastRewardPurpose();
 
     // Set by the mediation manager when it starts and cleared when it goes.
     class Mediation {

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/object/GameObject.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/TemplateLibrary.h"
 #include "support/CoreFixture.h"
+#include "support/GameFixture.h"
 
 namespace {
 
@@ -109,6 +112,63 @@ TEST_F(DirectionTurnControlTest, DestroyingTheInactiveLeavesOnlyTheChosenArrow) 
     EXPECT_FALSE(control->DownRight->activeSelf());
     control->DestroyAllInActive();
     EXPECT_TRUE(marker->transform().children().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The turn-arrow sign the levels place (furniture/DirectionTurn).
+class DirectionTurnTemplateTest : public testing_support::GameFixture {
+protected:
+    GameObject* Sign() {
+        LoadGamePlay(0);
+        return engine::Instantiate(eng().templates().Get("furniture/DirectionTurn"));
+    }
+};
+
+TEST_F(DirectionTurnTemplateTest, EachArrowPointsItsWayForDriversFacingTheSign) {
+    GameObject* sign = Sign();
+    auto* control = sign->GetComponent<Control>();
+    ASSERT_NE(control, nullptr);
+    // Drivers look along +z at the board: their right is +x, up is +y.
+    struct Way {
+        const char* name;
+        float x, y;
+    } ways[] = {{"Up", 0, 1},
+                {"Down", 0, -1},
+                {"Right", 1, 0},
+                {"Left", -1, 0},
+                {"UpRight", 0.71f, 0.71f},
+                {"UpLeft", -0.71f, 0.71f},
+                {"DownRight", 0.71f, -0.71f},
+                {"DownLeft", -0.71f, -0.71f}};
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.name);
+        const Arrow* a = nullptr;
+        for (const auto& candidate : arrows)
+            if (std::string(candidate.name) == w.name) a = &candidate;
+        ASSERT_NE(a, nullptr);
+        GameObject* arrow = (control->*(a->field)).Get();
+        ASSERT_NE(arrow, nullptr);
+        ASSERT_GT(arrow->transform().childCount(), 0);
+        EXPECT_EQ(arrow->transform().GetChild(0)->name, "Sprite");
+        engine::Vector3 points = arrow->transform().TransformDirection(engine::Vector3::Up());
+        EXPECT_NEAR(points.x, w.x, 0.01f);
+        EXPECT_NEAR(points.y, w.y, 0.01f);
+    }
+}
+
+TEST_F(DirectionTurnTemplateTest, ALevelKeepsTheArrowItMeans) {
+    GameObject* sign = Sign();
+    auto* control = sign->GetComponent<Control>();
+    control->SetArrowTo_UpLeft();
+    EXPECT_EQ(sign->name, "DirectionTurn-UpLeft");
+    control->DestroyAllInActive();
+    GameObject* board = sign->transform().Find("Board");
+    ASSERT_EQ(board->transform().childCount(), 1);
+    EXPECT_EQ(board->transform().GetChild(0)->name, "UpLeft");
+    EXPECT_TRUE(board->transform().GetChild(0)->activeSelf());
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include "game/gameplay/ReferenceManager.h"
 #include "game/gameplay/UIController.h"
 #include "game/state/StaticVariables.h"
+#include "game/vehicle/FuelController.h"
 #include "packages/vehicle/VehicleController.h"
 #include "support/GameFixture.h"
+#include "support/VehicleSystemsFixture.h"
 
 namespace {
 
@@ -90,6 +92,38 @@ TEST_F(SpeedMeterControllerTest, TheStarPanelShowsOnceForTheFirstTimeOnly) {
     DriveAt(70);
     EXPECT_FALSE(starPanel->activeSelf());
     EXPECT_TRUE(StaticVariables::star_3_Earned);
+}
+
+}  // namespace
+
+namespace {
+
+// The same meter with the fuel system in the scene.
+class SpeedMeterWithFuelTest : public testing_support::VehicleSystemsFixture {};
+
+TEST_F(SpeedMeterWithFuelTest, TheStarPanelWaitsWhileTheLowFuelWarningShowsButTheStarCounts) {
+    struct Case {
+        bool warning;
+        bool panelShown;
+    } cases[] = {{true, false}, {false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.warning);
+        LoadGamePlay(0);
+        Frames(1);
+        auto* refs = game::ReferenceManager::Instance();
+        auto* meter = dynamic_cast<game::SpeedMeterController*>(refs->SpeedMeterController.Get());
+        ASSERT_NE(meter, nullptr);
+        ASSERT_EQ(meter->FuelController.Get(), refs->FuelController.Get());
+        ASSERT_NE(refs->FuelController.Get(), nullptr);
+        refs->FuelController->LowFuelWarningPanel->SetActive(c.warning);
+        meter->Star_3_EarnSpeed = 60;
+        auto* vehicle =
+            refs->GameManager->CurrentVehicle->GetComponent<packages::VehicleController>();
+        vehicle->SetSpeedForTest(70);
+        Frames(1);
+        EXPECT_TRUE(StaticVariables::star_3_Earned);
+        EXPECT_EQ(refs->UIController->SpeedStarEarnedPanel->activeSelf(), c.panelShown);
+    }
 }
 
 }  // namespace
