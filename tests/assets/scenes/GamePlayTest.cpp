@@ -116,7 +116,7 @@ TEST_F(GamePlayTest, EveryReferenceOfTheHudAndItsCompanionsResolves) {
     EXPECT_THAT(UnboundFields(*hud), UnorderedElementsAreArray(kPlacedLater));
     // The registry's controllers that come with their own Parts.
     EXPECT_THAT(UnboundFields(*game::ReferenceManager::Instance()),
-                UnorderedElementsAreArray({"FuelController", "CreateAI"}));
+                UnorderedElementsAreArray({"CreateAI"}));
     // The HUD's companions leave nothing out.
     struct Companion {
         const char* path;
