@@ -29,6 +29,11 @@ public:
     std::string name;
     std::string tag = "Untagged";
     int layer = 0;
+    // A promise that the object never moves once made (a city's buildings,
+    // its ground): physics then stops checking whether code moved its
+    // colliders before every query, which with thousands of them costs more
+    // than the queries. Moving such an object anyway is not seen by physics.
+    bool isStatic = false;
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const;

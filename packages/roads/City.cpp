@@ -107,9 +107,11 @@ private:
     std::map<std::string, engine::MaterialRef> found_;
 };
 
+// Everything the city makes stays where it is made: physics need not watch it.
 GameObject* Child(GameObject* parent, const std::string& name, const std::string& tag = {}) {
     GameObject* o = GameObject::Create(name, parent);
     if (!tag.empty()) o->tag = tag;
+    o->isStatic = true;
     return o;
 }
 

@@ -16,8 +16,10 @@ NavigationHUD::NavigationHUD() = default;
 NavigationHUD::~NavigationHUD() = default;
 
 void NavigationHUD::LateUpdate() {
-    // The player's vehicle is made at run time: found by its tag when unset.
-    engine::GameObject* p = RouteNetwork::PlayerVehicle(player.Get());
+    // The player's vehicle is made at run time: found by its tag when unset,
+    // and kept.
+    if (!player) player = RouteNetwork::PlayerVehicle(nullptr);
+    engine::GameObject* p = player.Get();
     engine::GameObject* box = minimapContainer.Get();
     if (!p || !box) return;
     float yaw = p->transform().eulerAngles().y;

@@ -52,6 +52,7 @@ struct ColliderRec {
     bool isCharacter = false;
     bool needsSetup = true;
     bool excluded = false;  // refused (bad mesh, mesh under a body): takes no part
+    bool fixed = false;     // a standalone collider on a static object: never moves
     bool trigger = false;   // as set up
     // The body whose compound holds this collider (solid) or that it rides on (trigger).
     BodyRec* owner = nullptr;

@@ -764,6 +764,7 @@ void WorldImpl::SetupCollider(ColliderRec& rec) {
     Collider& c = *rec.comp;
     rec.trigger = !rec.isCharacter && c.isTrigger();
     rec.owner = rec.isCharacter ? nullptr : FindOwner(c);
+    rec.fixed = !rec.isCharacter && !rec.owner && c.gameObject()->isStatic;
     rec.seenVersion = c.gameObject()->transform().version();
     if (!BuildShape(rec)) {
         rec.excluded = true;
@@ -1275,7 +1276,7 @@ void WorldImpl::SyncTransforms() {
     }
     for (auto& cp : colliders_) {
         ColliderRec& c = *cp;
-        if (!c.alive || c.needsSetup || c.excluded) continue;
+        if (!c.alive || c.needsSetup || c.excluded || c.fixed) continue;
         const Transform& t = c.comp->gameObject()->transform();
         if (t.version() == c.seenVersion) continue;
         if (c.object) {
