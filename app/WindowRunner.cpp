@@ -16,7 +16,9 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/platform/DesktopUrlOpener.h"
 #include "engine/render/QualitySettings.h"
+#include "game/menus/SettingsController.h"
 #include "engine/render/RenderList.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
@@ -126,6 +128,8 @@ int RunWindow(const CommandLine& cl, std::ostream& out) {
         << "kerbside: assets " << config.assetRoot.string() << ", saved progress "
         << (config.dataDir / "prefs.db").string() << std::endl;
     eng.Subsystem<engine::AudioSystem>().OpenDevice();
+    // Links (rate us, more games, the privacy policy) open in the desktop's browser.
+    engine::Application::SetUrlOpener(engine::OpenWithDesktop);
     window.onFocusChanged = [&eng](bool focused) { eng.SetApplicationPaused(!focused); };
     // The driving controls read the keyboard (and a pad's stick and triggers) through the engine's
     // input.
@@ -146,7 +150,8 @@ int RunWindow(const CommandLine& cl, std::ostream& out) {
         out << "could not load the splash scene: " << error << std::endl;
         return 1;
     }
-    // The game's settings may have chosen a level already; the command line wins.
+    // The player's saved quality from the first frame on; the command line wins.
+    game::SettingsController::ApplySavedQuality();
     if (cl.quality > 0) engine::QualitySettings::SetQualityLevel(cl.quality);
 
     engine::FrameDriver driver(eng);
