@@ -96,6 +96,9 @@ void LevelSelectionController::BuildButtons(Modes mode, LevelList& list, engine:
             rt->sizeDelta = {cell * 0.84f, cell * 0.84f};
         }
         level->ReadLevelData(mode);
+        const int levelNumber = k + 1;
+        if (auto* b = copy->GetComponent<engine::Button>())
+            b->onClick.AddListener([this, levelNumber] { OnLevelButton(levelNumber); }, this);
         if (engine::GameObject* once = level->PlayLevelOnceBtn.Get())
             if (auto* b = once->GetComponent<engine::Button>()) {
                 const int number = k + 1;
@@ -189,12 +192,10 @@ void LevelSelectionController::SetInitialLevelSprites() {
         }
         engine::SetActiveIfAlive(level->PlayLevelOnceBtn, false);
         engine::SetActiveIfAlive(level->UnlockLevelObj, false);
-        const int n = p + 1;
-        if (button) button->onClick.RemoveAllListeners();
-        if (p < u) {
-            if (img) img->sprite = UnlockedLevelSprite;
-            if (button) button->onClick.AddListener([this, n] { SelectLevel(n); }, this);
-        }
+        // Locked levels take no taps (their play-once button does); the
+        // first locked one asks for the unlock advert (OnLevelButton).
+        if (button) button->SetInteractable(p <= u);
+        if (p < u && img) img->sprite = UnlockedLevelSprite;
         if (p == SV::LevelID) {
             if (img) img->sprite = SelectedLevelSprite;
             engine::SetActiveIfAlive(level->SelectedBackDropObject, true);
@@ -203,13 +204,21 @@ void LevelSelectionController::SetInitialLevelSprites() {
             if (img) img->sprite = FirstLockedLevel;
             if (number) number->color = LevelNoTxtColor_FirstLocked;
             engine::SetActiveIfAlive(level->UnlockLevelObj, true);
-            if (button) button->onClick.AddListener([this, n] { Show_UnlockLevel_RewardedAd(n); }, this);
         } else if (p > u) {
             if (img) img->sprite = LockedLevelSprite;
             if (number) number->color = LevelNoTxtColor_Locked;
             engine::SetActiveIfAlive(level->PlayLevelOnceBtn, true);
         }
     }
+}
+
+void LevelSelectionController::OnLevelButton(int levelID) {
+    if (levelID <= currentUnlockedLevel) {
+        ClickSound();
+        SelectLevel(levelID);
+    } else if (levelID == currentUnlockedLevel + 1)
+        Show_UnlockLevel_RewardedAd(levelID);
+    // Further locked levels do nothing: only their play-once button plays them.
 }
 
 void LevelSelectionController::ClickSound() {

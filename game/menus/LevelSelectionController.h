@@ -64,6 +64,9 @@ public:
     void UnlockLevel();
     void PlayLevel();
     void LevelSelectionBackPressed();
+    // A level button's tap: unlocked levels select, the first locked one
+    // asks for its unlock advert, later ones do nothing.
+    void OnLevelButton(int levelID);
 
     // The buttons of a mode, made when missing; empty for a mode without a list.
     LevelList& LevelsOf(Modes mode);

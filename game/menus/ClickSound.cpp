@@ -1,0 +1,22 @@
+#include "game/menus/ClickSound.h"
+
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/ui/Button.h"
+#include "game/menus/BGMusicController.h"
+
+namespace game {
+
+void ClickSound::Awake() {
+    // A connection rather than a listener: a grid that clears its buttons'
+    // listeners to rewire them keeps the sound.
+    if (auto* button = GetComponent<engine::Button>())
+        connection_ = button->onClick.Connect([] {
+            if (BGMusicController* music = BGMusicController::Instance()) music->PlayClickSound();
+        });
+}
+
+}  // namespace game
+
+using game::ClickSound;
+
+KERBSIDE_COMPONENT(ClickSound, "ClickSound") {}
