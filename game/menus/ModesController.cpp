@@ -5,7 +5,6 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Button.h"
-#include "game/menus/AIVehicleLerp.h"
 #include "game/menus/MainMenuController.h"
 #include "game/menus/MenuLinks.h"
 #include "game/menus/VehicleSelectionController.h"
@@ -98,13 +97,10 @@ void ModesController::ModesBackPressed() {
     if (!garage) return;
     bool delivery = CurrentModeInfo().vehicles == VehicleType::DeliveryVehicle;
     SV::VehicleID = engine::Prefs::GetInt(delivery ? SV::LastSelectedDeliveryVehicle : SV::LastSelectedVehicle);
-    // The last confirmed vehicle drives in again behind the main panel.
-    VehicleAttributes* v = garage->Current();
-    engine::GameObject* model = v ? v->VehicleModel.Get() : nullptr;
-    engine::GameObject* from = v ? v->VehicleInitialPos.Get() : nullptr;
-    if (!model || !from) return;
-    model->transform().SetPositionAndRotation(from->transform().position(), from->transform().rotation());
-    if (auto* mover = model->GetComponent<AIVehicleLerp>()) mover->TriggerLerpTo(v->VehicleFinalPos.Get(), true);
+    // The last confirmed vehicle drives in again behind the main panel. The
+    // garage selects it, so its body is the one shown even when the player
+    // browsed to another vehicle before going back.
+    garage->SelectVehicle(SV::VehicleID);
 }
 
 void ModesController::GameAdPressed(const std::string& url) {
