@@ -68,7 +68,10 @@ void VehicleSelectionController::Awake() {
 }
 
 void VehicleSelectionController::OnEnable() {
-    if (OnSecondTime) SetUpVehicleList();
+    // Also when the list on show is not the current mode's: the menu builds
+    // it at start for the mode played last, and a Delivery player chosen
+    // since must not be offered buses.
+    if (OnSecondTime || shownDelivery_ != DeliveryList()) SetUpVehicleList();
     if (game::MainMenuController* menu = MainMenuController.Get()) menu->SetGarageOrbitInput(true);
 }
 
@@ -80,7 +83,8 @@ void VehicleSelectionController::SetUpVehicleList() {
     engine::SetActiveIfAlive(VehiclesParent, false);
     engine::SetActiveIfAlive(DeliveryVehiclesParent, false);
     trainUnlocked = false;
-    if (DeliveryList()) {
+    shownDelivery_ = DeliveryList();
+    if (shownDelivery_) {
         currentVehicleId = engine::Prefs::GetInt(SV::LastSelectedDeliveryVehicle);
         engine::SetActiveIfAlive(DeliveryVehiclesParent, true);
         SV::VehicleID = currentVehicleId;

@@ -98,6 +98,7 @@ private:
     float initValueHS = 0, finalValueHS = 0, initValueB = 0, finalValueB = 0;
     float initValueP = 0, finalValueP = 0, initValueMS = 0, finalValueMS = 0;
     std::vector<packages::Tween> sliderTweens_;
+    bool shownDelivery_ = false;  // the list SetUpVehicleList last built
 };
 
 }  // namespace game

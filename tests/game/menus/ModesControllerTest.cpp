@@ -117,7 +117,6 @@ TEST_F(ModesControllerTest, AModeLeadsToTheGarageWithItsVehicleList) {
 TEST_F(ModesControllerTest, BackGoesToTheMainPanelWithTheLastVehicleDrivingIn) {
     SeasonedPlayer();
     engine::Prefs::SetInt(SV::LastSelectedVehicle, 2);
-    engine::Prefs::SetInt(SV::VehiclePrefs + "2", 1);
     OpenMenu();
     ShowModes();
     Press(std::string(kLayout) + "/CareerBtn");
