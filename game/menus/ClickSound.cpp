@@ -7,8 +7,7 @@
 namespace game {
 
 void ClickSound::Awake() {
-    // A connection rather than a listener: a grid that clears its buttons'
-    // listeners to rewire them keeps the sound.
+    // Held by this component: the sound goes with it.
     if (auto* button = GetComponent<engine::Button>())
         connection_ = button->onClick.Connect([] {
             if (BGMusicController* music = BGMusicController::Instance()) music->PlayClickSound();
