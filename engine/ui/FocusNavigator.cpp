@@ -56,6 +56,10 @@ Button* FocusNavigator::focused() const {
     return b && Reachable(*b) ? b : nullptr;
 }
 
+void FocusNavigator::Focus(Button* button) {
+    if (button && Reachable(*button)) focus_ = button;
+}
+
 void FocusNavigator::ClearFocus() {
     focus_ = nullptr;
 }

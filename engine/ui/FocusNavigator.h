@@ -26,6 +26,8 @@ public:
     // The buttons that can take the focus now, in hierarchy order.
     std::vector<Button*> Candidates() const;
     Button* focused() const;
+    // Puts the focus on a button (ignored unless it can take it).
+    void Focus(Button* button);
     // What the keys do, also for tests and other input sources.
     void Move(Direction d);
     void Submit();
