@@ -56,8 +56,8 @@ std::filesystem::path AssetDir(const std::optional<std::filesystem::path>& optio
     // XDG's data folders: the user's own first, then the system's, in order.
     std::vector<std::filesystem::path> xdg;
     if (auto x = Env("XDG_DATA_HOME"); x && x->is_absolute()) xdg.push_back(*x);
-    std::string dirs = Env("XDG_DATA_DIRS") ? std::getenv("XDG_DATA_DIRS")
-                                            : "/usr/local/share:/usr/share";
+    std::string dirs =
+        Env("XDG_DATA_DIRS") ? std::getenv("XDG_DATA_DIRS") : "/usr/local/share:/usr/share";
     std::stringstream list(dirs);
     for (std::string dir; std::getline(list, dir, ':');)
         if (!dir.empty() && std::filesystem::path(dir).is_absolute()) xdg.emplace_back(dir);

@@ -45,20 +45,23 @@ void BM_LaunchToInteractiveMenu(benchmark::State& state) {
         // Only a hung program reaches this bound.
         while (!ready && Clock::now() - start < std::chrono::seconds(120) && !game.Ended()) {
             for (const std::string& line : testing_support::ReadLines(log))
-                if (line.starts_with("button: MenuCanvas/") && line.ends_with(" ready")) ready = true;
+                if (line.starts_with("button: MenuCanvas/") && line.ends_with(" ready"))
+                    ready = true;
             if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         game.Stop();
         if (!ready) {
-            state.SkipWithError(("the menu never became interactive:\n" +
-                                 testing_support::ReadFile(log))
-                                    .c_str());
+            state.SkipWithError(
+                ("the menu never became interactive:\n" + testing_support::ReadFile(log)).c_str());
             return;
         }
         state.SetIterationTime(seconds);
     }
 }
-BENCHMARK(BM_LaunchToInteractiveMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LaunchToInteractiveMenu)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace

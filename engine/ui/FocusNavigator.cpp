@@ -27,10 +27,18 @@ Rect ScreenRectOf(const Button& b) {
 void Offsets(Vector2 from, Vector2 to, FocusNavigator::Direction d, float* along, float* across) {
     Vector2 v{to.x - from.x, to.y - from.y};
     switch (d) {
-        case FocusNavigator::Direction::Up: *along = v.y, *across = v.x; break;
-        case FocusNavigator::Direction::Down: *along = -v.y, *across = v.x; break;
-        case FocusNavigator::Direction::Left: *along = -v.x, *across = v.y; break;
-        case FocusNavigator::Direction::Right: *along = v.x, *across = v.y; break;
+        case FocusNavigator::Direction::Up:
+            *along = v.y, *across = v.x;
+            break;
+        case FocusNavigator::Direction::Down:
+            *along = -v.y, *across = v.x;
+            break;
+        case FocusNavigator::Direction::Left:
+            *along = -v.x, *across = v.y;
+            break;
+        case FocusNavigator::Direction::Right:
+            *along = v.x, *across = v.y;
+            break;
     }
 }
 

@@ -48,7 +48,8 @@ void AIVehicleLerp::Update() {
     float k = std::min(t, 1.0f);
     transform().SetPosition(initialPos + (to->transform().position() - initialPos) * k);
     if (AdoptRotation)
-        transform().SetRotation(engine::Quaternion::Slerp(initialRot, to->transform().rotation(), k));
+        transform().SetRotation(
+            engine::Quaternion::Slerp(initialRot, to->transform().rotation(), k));
     if (t >= 1.0f) StopLerp();
 }
 

@@ -44,7 +44,7 @@ int DailyRewardsController::ClaimableDay() {
     if (!engine::Prefs::HasKey(LastClaimDayKey)) return 0;
     const int last = engine::Prefs::GetInt(LastClaimDayKey);
     const int today = Today();
-    if (today <= last) return -1;  // claimed today, or the clock went back
+    if (today <= last) return -1;    // claimed today, or the clock went back
     if (today > last + 1) return 0;  // a day was missed: the run starts again
     int next = engine::Prefs::GetInt(NextDayKey);
     return next >= 0 && next < kDays ? next : 0;
@@ -66,8 +66,8 @@ void DailyRewardsController::Refresh() {
         if (i < DayTodayObjs.size()) engine::SetActiveIfAlive(DayTodayObjs[i], k == day);
     }
     if (engine::Button* b = ClaimBtn.Get()) b->SetInteractable(day >= 0);
-    engine::SetTextIfAlive(StatusTxt, day >= 0 ? "Today's prize is waiting"
-                                               : "Come back tomorrow for the next prize");
+    engine::SetTextIfAlive(
+        StatusTxt, day >= 0 ? "Today's prize is waiting" : "Come back tomorrow for the next prize");
 }
 
 void DailyRewardsController::OnClaimPressed() {

@@ -18,10 +18,17 @@ std::string LevelAttributes::TemplateName(Modes mode, int number) {
     const char* folder = nullptr;
     const char* prefix = nullptr;
     switch (mode) {
-        case Modes::Career: folder = "career", prefix = "LevelCareer"; break;
-        case Modes::Parking: folder = "parking", prefix = "LevelParking"; break;
-        case Modes::Delivery: folder = "delivery", prefix = "LevelDelivery"; break;
-        default: return "";
+        case Modes::Career:
+            folder = "career", prefix = "LevelCareer";
+            break;
+        case Modes::Parking:
+            folder = "parking", prefix = "LevelParking";
+            break;
+        case Modes::Delivery:
+            folder = "delivery", prefix = "LevelDelivery";
+            break;
+        default:
+            return "";
     }
     char digits[16];
     std::snprintf(digits, sizeof digits, "%02d", number);

@@ -52,18 +52,23 @@ void LevelSelectionController::OnEnable() {
 LevelSelectionController::LevelList& LevelSelectionController::LevelsOf(Modes mode) {
     static LevelList none;
     switch (mode) {
-        case Modes::Career: BuildButtons(mode, LevelAttrData, LevelScrollSnap_Career.Get()); return LevelAttrData;
+        case Modes::Career:
+            BuildButtons(mode, LevelAttrData, LevelScrollSnap_Career.Get());
+            return LevelAttrData;
         case Modes::Parking:
             BuildButtons(mode, ParkingLevelAttrData, LevelScrollSnap_Parking.Get());
             return ParkingLevelAttrData;
         case Modes::Delivery:
             BuildButtons(mode, DeliveryLevelAttrData, LevelScrollSnap_Delivery.Get());
             return DeliveryLevelAttrData;
-        default: none.clear(); return none;
+        default:
+            none.clear();
+            return none;
     }
 }
 
-void LevelSelectionController::BuildButtons(Modes mode, LevelList& list, engine::GameObject* parent) {
+void LevelSelectionController::BuildButtons(Modes mode, LevelList& list,
+                                            engine::GameObject* parent) {
     if (!list.empty()) return;
     engine::GameObject* original = LevelButtonTemplate.Get();
     if (!original || !parent) {
@@ -83,14 +88,16 @@ void LevelSelectionController::BuildButtons(Modes mode, LevelList& list, engine:
         copy->name = "Level" + SV::ToDualDigit(k + 1);
         auto* level = copy->GetComponent<LevelAttributes>();
         if (!level) {
-            engine::Log::Error("LevelSelectionController: the level button template has no LevelAttributes");
+            engine::Log::Error(
+                "LevelSelectionController: the level button template has no LevelAttributes");
             copy->world().Destroy(*copy);
             return;
         }
         level->levelID = k + 1;
         if (auto* rt = copy->GetComponent<engine::RectTransform>()) {
-            engine::Vector2 at{(static_cast<float>(k % cols) + 0.5f) / static_cast<float>(cols),
-                               1.0f - (static_cast<float>(k / cols) + 0.5f) / static_cast<float>(rows)};
+            engine::Vector2 at{
+                (static_cast<float>(k % cols) + 0.5f) / static_cast<float>(cols),
+                1.0f - (static_cast<float>(k / cols) + 0.5f) / static_cast<float>(rows)};
             rt->anchorMin = rt->anchorMax = at;
             rt->anchoredPosition = {0, 0};
             rt->sizeDelta = {cell * 0.84f, cell * 0.84f};
@@ -102,7 +109,8 @@ void LevelSelectionController::BuildButtons(Modes mode, LevelList& list, engine:
         if (engine::GameObject* once = level->PlayLevelOnceBtn.Get())
             if (auto* b = once->GetComponent<engine::Button>()) {
                 const int number = k + 1;
-                b->onClick.AddListener([this, number] { Show_PlayLevelOnce_RewardedAd(number); }, this);
+                b->onClick.AddListener([this, number] { Show_PlayLevelOnce_RewardedAd(number); },
+                                       this);
             }
         list.push_back(level);
     }
@@ -128,7 +136,8 @@ void LevelSelectionController::SetUpLevelGrid() {
             engine::SetActiveIfAlive(Delivery_title, true);
             engine::SetActiveIfAlive(LevelScrollSnap_Delivery, true);
             break;
-        default: break;
+        default:
+            break;
     }
     if (!mode.unlockKey) return;  // Free and Open world have no grid
     currentUnlockedLevel = engine::Prefs::GetInt(*mode.unlockKey);
@@ -166,8 +175,10 @@ void LevelSelectionController::SetSelectedLevelDetails() {
     engine::SetTextIfAlive(Star_1_ObjTxt, selected->Star_1_Obj);
     engine::SetTextIfAlive(Star_2_ObjTxt, selected->Star_2_Obj);
     engine::SetTextIfAlive(Star_3_ObjTxt, selected->Star_3_Obj);
-    engine::SetTextIfAlive(LevelTimeTxt, selected->LevelTime.empty() ? "--:--" : selected->LevelTime);
-    engine::SetTextIfAlive(LevelRewardTxt, selected->LevelReward.empty() ? "-" : selected->LevelReward);
+    engine::SetTextIfAlive(LevelTimeTxt,
+                           selected->LevelTime.empty() ? "--:--" : selected->LevelTime);
+    engine::SetTextIfAlive(LevelRewardTxt,
+                           selected->LevelReward.empty() ? "-" : selected->LevelReward);
     for (auto& r : list)
         if (LevelAttributes* level = r.Get()) {
             engine::SetActiveIfAlive(level->SelectedBackDropObject, false);
@@ -263,7 +274,8 @@ void LevelSelectionController::PlayLevel() {
     engine::SetActiveIfAlive(SwipeInstPanel, false);
     game::MainMenuController* menu = MainMenuController.Get();
     if (!menu) return;
-    for (ObjectRef* p : {&menu->MainPanel, &menu->ModesPanel, &menu->LevelsPanel, &menu->VehiclesPanel})
+    for (ObjectRef* p :
+         {&menu->MainPanel, &menu->ModesPanel, &menu->LevelsPanel, &menu->VehiclesPanel})
         engine::SetActiveIfAlive(*p, false);
     menu->StartGamePlay();
 }

@@ -38,7 +38,8 @@ void Replay(const engine::Ref<engine::GameObject>& panel) {
 void MainMenuController::Start() {
     engine::Time::SetTimeScale(1);
     if (engine::GameObject* garage = VehiclesPanel.Get())
-        VehicleSelectionController = garage->GetComponentInChildren<game::VehicleSelectionController>(true);
+        VehicleSelectionController =
+            garage->GetComponentInChildren<game::VehicleSelectionController>(true);
     if (game::SettingsController* s = SettingsController.Get()) s->ApplySavedSettings();
 
     engine::SetActiveIfAlive(DailyRewardsPanel, true);

@@ -35,7 +35,8 @@ std::string MenuLinks::Address(const std::string& name) {
         engine::Log::Error("menu links: " + (error.empty() ? "no game data" : error));
         return "";
     }
-    const nlohmann::json* links = data.is_object() && data.contains("links") ? &data["links"] : nullptr;
+    const nlohmann::json* links =
+        data.is_object() && data.contains("links") ? &data["links"] : nullptr;
     if (!links || !links->is_object() || !links->contains(name) || !(*links)[name].is_string()) {
         engine::Log::Error("menu links: no link '" + name + "' in " + file.string());
         return "";

@@ -37,7 +37,8 @@ void ModesController::SetFreeModeUI() {
     bool locked = engine::Prefs::GetInt(kFreeModeLocked) == 1;
     engine::SetActiveIfAlive(FreeModeWatchVideoBtn, locked);
     engine::GameObject* free = FreeModeBtn.Get();
-    if (auto* b = free ? free->GetComponent<engine::Button>() : nullptr) b->SetInteractable(!locked);
+    if (auto* b = free ? free->GetComponent<engine::Button>() : nullptr)
+        b->SetInteractable(!locked);
 }
 
 void ModesController::UnlockFreeMode_Awarded() {
@@ -59,7 +60,8 @@ void ModesController::OnEnable() {
     engine::SetActiveIfAlive(ModePanel_ParkModeFirst, true);
     game::MainMenuController* menu = MainMenuController.Get();
     if (menu) menu->SetGarageFarClip(game::MainMenuController::kGarageHiddenFarClip);
-    engine::SetTextIfAlive(levelsDoneCareerTxt, std::to_string(engine::Prefs::GetInt(SV::LevelsPrefs)));
+    engine::SetTextIfAlive(levelsDoneCareerTxt,
+                           std::to_string(engine::Prefs::GetInt(SV::LevelsPrefs)));
     engine::SetTextIfAlive(levelsDoneParkingTxt,
                            std::to_string(engine::Prefs::GetInt(SV::LevelsParkingPrefs)));
     engine::SetTextIfAlive(levelsDoneDeliveryTxt,
@@ -96,7 +98,8 @@ void ModesController::ModesBackPressed() {
     game::VehicleSelectionController* garage = menu->VehicleSelectionController.Get();
     if (!garage) return;
     bool delivery = CurrentModeInfo().vehicles == VehicleType::DeliveryVehicle;
-    SV::VehicleID = engine::Prefs::GetInt(delivery ? SV::LastSelectedDeliveryVehicle : SV::LastSelectedVehicle);
+    SV::VehicleID =
+        engine::Prefs::GetInt(delivery ? SV::LastSelectedDeliveryVehicle : SV::LastSelectedVehicle);
     // The last confirmed vehicle drives in again behind the main panel. The
     // garage selects it, so its body is the one shown even when the player
     // browsed to another vehicle before going back.

@@ -46,7 +46,7 @@ VehicleAttributes* VehicleSelectionController::Current() const {
     const Records& list = CurrentVehDetailsData();
     int id = SV::VehicleID;
     return id >= 0 && id < static_cast<int>(list.size()) ? list[static_cast<size_t>(id)].Get()
-                                                          : nullptr;
+                                                         : nullptr;
 }
 
 std::string VehicleSelectionController::PercentText(float value) {
@@ -166,7 +166,8 @@ void VehicleSelectionController::SetNavigationBtns() {
     if (reward == VehicleRewardTypeName(VehicleRewardType::UnlockableVehicle)) {
         engine::SetActiveIfAlive(WatchXVidBtn, true);
         engine::SetActiveIfAlive(BuyBtn, true);
-        VidsNo = engine::Prefs::GetInt(v->VidsToWatchKey()) - engine::Prefs::GetInt(v->VidsWatchedKey());
+        VidsNo =
+            engine::Prefs::GetInt(v->VidsToWatchKey()) - engine::Prefs::GetInt(v->VidsWatchedKey());
         engine::SetTextIfAlive(WatchXVidBtnTxt,
                                "Watch " + std::to_string(VidsNo) + " Videos \nto UNLOCK");
     } else if (reward == VehicleRewardTypeName(VehicleRewardType::TryableVehicle)) {
@@ -207,10 +208,10 @@ void VehicleSelectionController::LerpSliders(float timetoLerp) {
         engine::Ref<engine::Slider>* slider;
         float from, to;
     };
-    for (const Bar& b : {Bar{&handlingSlider, initValueHS, finalValueHS},
-                         Bar{&brakeSlider, initValueB, finalValueB},
-                         Bar{&powerSlider, initValueP, finalValueP},
-                         Bar{&maxSpeedSlider, initValueMS, finalValueMS}}) {
+    for (const Bar& b :
+         {Bar{&handlingSlider, initValueHS, finalValueHS},
+          Bar{&brakeSlider, initValueB, finalValueB}, Bar{&powerSlider, initValueP, finalValueP},
+          Bar{&maxSpeedSlider, initValueMS, finalValueMS}}) {
         engine::Ref<engine::Slider> slider = *b.slider;
         if (!slider.Get()) continue;
         sliderTweens_.push_back(packages::Tween::Value(b.from, b.to, timetoLerp,
@@ -224,8 +225,8 @@ void VehicleSelectionController::LerpSliders(float timetoLerp) {
 }
 
 void VehicleSelectionController::PlayLevel() {
-    engine::Prefs::SetInt(DeliveryList() ? SV::LastSelectedDeliveryVehicle : SV::LastSelectedVehicle,
-                          SV::VehicleID);
+    engine::Prefs::SetInt(
+        DeliveryList() ? SV::LastSelectedDeliveryVehicle : SV::LastSelectedVehicle, SV::VehicleID);
     SetAllInstPanels(false);
     game::MainMenuController* menu = MainMenuController.Get();
     if (menu) menu->ReEnableCashPanel();
@@ -317,7 +318,8 @@ void VehicleSelectionController::ShowRewardedPanel() {
 
 void VehicleSelectionController::OnCongratsClaim() {
     engine::SetActiveIfAlive(VehicleAwardedPanel, false);
-    engine::SetActiveIfAlive(trainUnlocked ? VehicleUnlockedInst : VehicleFreeTrialAwardedInst, true);
+    engine::SetActiveIfAlive(trainUnlocked ? VehicleUnlockedInst : VehicleFreeTrialAwardedInst,
+                             true);
     engine::SetActiveIfAlive(VehicleSelectionPanel, true);
     if (game::MainMenuController* menu = MainMenuController.Get())
         engine::SetActiveIfAlive(menu->CashPanel, true);

@@ -31,7 +31,8 @@ TEST(InstallTest, TheInstalledGameRunsOnItsInstalledData) {
     std::string desktop = ReadFile(prefix / "share" / "applications" / "kerbside.desktop");
     EXPECT_NE(desktop.find("Exec=kerbside"), std::string::npos) << desktop;
     EXPECT_NE(desktop.find("Icon=kerbside"), std::string::npos) << desktop;
-    EXPECT_TRUE(fs::exists(prefix / "share" / "icons" / "hicolor" / "256x256" / "apps" / "kerbside.png"));
+    EXPECT_TRUE(
+        fs::exists(prefix / "share" / "icons" / "hicolor" / "256x256" / "apps" / "kerbside.png"));
 
     // Nothing points it at data: no variable, no XDG folder that holds a copy.
     fs::path out = tmp.path() / "run.log";

@@ -9,9 +9,9 @@
 
 #include <filesystem>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
-#include <string>
 
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/PrefsStore.h"
@@ -63,7 +63,6 @@ protected:
         for (const char* p : {kAccept, kFirstPlay, kPlay, kDailyClose, kCareer, kNext, kPrevious,
                               kSelect, kBuy, kLevelPlay, kLevel1, kLevel2, kLevel3Try})
             at_[p] = Placed(p, 30);
-
     }
     void GamePlayLayout() {
         Layout("GamePlay", kPause);
@@ -73,8 +72,8 @@ protected:
     ::testing::AssertionResult Tap(const char* button) { return Press(at_[button], button); }
     // A button that stays (the garage's arrows, the pause button): pressed
     // until what it does is seen, so a second click never lands on what came.
-    ::testing::AssertionResult TapUntil(const char* button,
-                                        const std::vector<std::pair<std::string, std::string>>& states) {
+    ::testing::AssertionResult TapUntil(
+        const char* button, const std::vector<std::pair<std::string, std::string>>& states) {
         return PressUntil(at_[button], button, [&](const std::vector<std::string>& lines) {
             for (const auto& s : states)
                 if (testing_support::LastState(lines, s.first) != s.second) return false;
@@ -118,7 +117,8 @@ TEST_F(MenuWindowTest, ANewPlayerGoesThroughTheMenuIntoTheChosenLevel) {
     ASSERT_TRUE(WaitFor("scene: Menu"));
     ASSERT_TRUE(Tap(kDailyClose));
     ASSERT_TRUE(Tap(kPlay));
-    ASSERT_TRUE(WaitForAll({{Panel("MenuCanvas/ModesPanel"), "shown"}, {Button(kCareer), "ready"},
+    ASSERT_TRUE(WaitForAll({{Panel("MenuCanvas/ModesPanel"), "shown"},
+                            {Button(kCareer), "ready"},
                             {"screen:", "clear"}}));
     fs::path modes = ShotPath("menu-modes.png");
     ASSERT_TRUE(Capture(modes));
@@ -126,19 +126,22 @@ TEST_F(MenuWindowTest, ANewPlayerGoesThroughTheMenuIntoTheChosenLevel) {
     // The garage: on to the coach, which is locked, and back to the city bus.
     ASSERT_TRUE(Tap(kCareer));
     ASSERT_TRUE(WaitForAll({{Button(kSelect), "ready"}, {Button(kNext), "ready"}}));
-    ASSERT_TRUE(TapUntil(kNext, {{Button(kWatch), "ready"}, {Button(kBuy), "ready"},
-                                 {Button(kSelect), "gone"}}));
-    ASSERT_TRUE(TapUntil(kPrevious, {{Button(kSelect), "ready"}, {Button(kBuy), "gone"},
-                                     {Button(kWatch), "gone"}}));
+    ASSERT_TRUE(TapUntil(
+        kNext, {{Button(kWatch), "ready"}, {Button(kBuy), "ready"}, {Button(kSelect), "gone"}}));
+    ASSERT_TRUE(TapUntil(
+        kPrevious, {{Button(kSelect), "ready"}, {Button(kBuy), "gone"}, {Button(kWatch), "gone"}}));
     ASSERT_TRUE(WaitForAll({{"screen:", "clear"}}));
     fs::path garage = ShotPath("menu-garage.png");
     ASSERT_TRUE(Capture(garage));
 
     // The level grid: level 1 open and chosen, level 2 the first locked one.
     ASSERT_TRUE(TapUntil(kSelect, {{Panel("MenuCanvas/LevelsPanel"), "shown"}}));
-    ASSERT_TRUE(WaitForAll({{Panel("MenuCanvas/LevelsPanel"), "shown"}, {Button(kLevelPlay), "ready"},
-                            {Button(kLevel1), "ready"}, {Button(kLevel2), "ready"},
-                            {Button(kLevel3Try), "ready"}, {"screen:", "clear"}}));
+    ASSERT_TRUE(WaitForAll({{Panel("MenuCanvas/LevelsPanel"), "shown"},
+                            {Button(kLevelPlay), "ready"},
+                            {Button(kLevel1), "ready"},
+                            {Button(kLevel2), "ready"},
+                            {Button(kLevel3Try), "ready"},
+                            {"screen:", "clear"}}));
     fs::path levels = ShotPath("menu-levels.png");
     ASSERT_TRUE(Capture(levels));
     // Level 1 is the one chosen already (the highest open level): PLAY plays it.
@@ -152,10 +155,11 @@ TEST_F(MenuWindowTest, ANewPlayerGoesThroughTheMenuIntoTheChosenLevel) {
     xvfb_.Stop();
 
     std::string saved = SaveShow("new");
-    for (const char* line : {"PrivacyPolicyAccepted int 1", "InitialPlayBound int 1",
-                             "LastSelectedVehicle int 0", "LevelsPrefs int 1", "VehiclePrefs1 int 0",
-                             "VehicleRewardTypePV1 text \"UnlockableVehicle\"", "FreeModeLocked int 1",
-                             "ShowDailyRewardOnceOnGameStart int 1", "LevelTrialAwardedPrefs int 0"})
+    for (const char* line :
+         {"PrivacyPolicyAccepted int 1", "InitialPlayBound int 1", "LastSelectedVehicle int 0",
+          "LevelsPrefs int 1", "VehiclePrefs1 int 0",
+          "VehicleRewardTypePV1 text \"UnlockableVehicle\"", "FreeModeLocked int 1",
+          "ShowDailyRewardOnceOnGameStart int 1", "LevelTrialAwardedPrefs int 0"})
         EXPECT_TRUE(Has(saved, line)) << line << "\nin:\n" << saved;
 
     // What the pictures show where the layout puts it.
@@ -179,7 +183,8 @@ TEST_F(MenuWindowTest, ANewPlayerGoesThroughTheMenuIntoTheChosenLevel) {
         // yellow SELECT bottom right.
         EXPECT_GT(pic.Share(200, 150, 1150, 440, yellow), 0.002) << "no city bus in the garage";
         const Place& select = at_[kSelect];
-        EXPECT_GT(pic.Share(select.X(0.1f), select.Y(0.9f), select.X(0.9f), select.Y(0.1f), yellow), 0.5);
+        EXPECT_GT(pic.Share(select.X(0.1f), select.Y(0.9f), select.X(0.9f), select.Y(0.1f), yellow),
+                  0.5);
     }
     if (auto t = load(levels)) {
         Picture pic(t);
@@ -188,7 +193,9 @@ TEST_F(MenuWindowTest, ANewPlayerGoesThroughTheMenuIntoTheChosenLevel) {
         // Level 1 chosen (yellow), level 2 first locked (light orange with an orange rim).
         EXPECT_GT(pic.Share(one.X(0.2f), one.Y(0.8f), one.X(0.8f), one.Y(0.3f), yellow), 0.4)
             << "level 1 is not shown open and chosen";
-        auto peach = [](Rgb c) { return c.r > 230 && c.g > 200 && c.g < 240 && c.b > 170 && c.b < 215; };
+        auto peach = [](Rgb c) {
+            return c.r > 230 && c.g > 200 && c.g < 240 && c.b > 170 && c.b < 215;
+        };
         EXPECT_GT(pic.Share(two.X(0.15f), two.Y(0.85f), two.X(0.6f), two.Y(0.5f), peach), 0.3)
             << "level 2 is not shown as the first locked level";
     }
@@ -236,7 +243,8 @@ TEST_F(MenuWindowTest, AVehicleIsBoughtOnlyWithEnoughCash) {
     ASSERT_TRUE(WaitForAll({{kUnlocked, "shown"}, {Button(kSelect), "ready"}}));
     // The keyboard's way back: Escape presses the garage's BACK.
     ASSERT_TRUE(Key("Escape"));
-    ASSERT_TRUE(WaitForAll({{Panel("MenuCanvas/ModesPanel"), "shown"}, {Button(kCareer), "ready"}}));
+    ASSERT_TRUE(
+        WaitForAll({{Panel("MenuCanvas/ModesPanel"), "shown"}, {Button(kCareer), "ready"}}));
     EXPECT_TRUE(Quit());
     xvfb_.Stop();
     std::string bought = SaveShow("buy");

@@ -69,7 +69,8 @@ TEST_F(PathsTest, OtherwiseTheXdgDataFoldersInOrder) {
     EXPECT_EQ(app::AssetDir(std::nullopt, program), first / "kerbside");
     GameData(user / "kerbside");
     ScopedEnv xdgHome("XDG_DATA_HOME", user.c_str());
-    EXPECT_EQ(app::AssetDir(std::nullopt, program), user / "kerbside") << "the user's own comes first";
+    EXPECT_EQ(app::AssetDir(std::nullopt, program), user / "kerbside")
+        << "the user's own comes first";
 }
 
 TEST_F(PathsTest, TheOptionAndTheVariableWinAndTheBuildTreeIsTheLastResort) {

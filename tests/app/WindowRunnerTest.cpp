@@ -51,7 +51,8 @@ protected:
     // What the main panel reports once it is up: itself and each of its buttons.
     static std::vector<std::string> MainPanelUp(const char* panelState, const char* buttonState) {
         std::vector<std::string> lines = {Line("panel", kPanel, panelState)};
-        for (auto* b : engine::GameObject::Find(kPanel)->GetComponentsInChildren<engine::Button>(true))
+        for (auto* b :
+             engine::GameObject::Find(kPanel)->GetComponentsInChildren<engine::Button>(true))
             lines.push_back(Line("button", b->gameObject()->Path(), buttonState));
         return lines;
     }
@@ -99,8 +100,7 @@ TEST_F(ScreenStateTest, WhatStopsBeingUsableIsReportedGone) {
         std::vector<std::string> (*expected)();
     };
     const std::vector<Case> cases = {
-        {"the panel switched off",
-         [] { engine::GameObject::Find(kPanel)->SetActive(false); },
+        {"the panel switched off", [] { engine::GameObject::Find(kPanel)->SetActive(false); },
          [] { return MainPanelUp("hidden", "gone"); }},
         {"the button no longer interactable",
          [] {

@@ -113,9 +113,8 @@ void MenuFixture::EarnReward(game::RewardAdType purpose) {
 }
 
 bool MenuFixture::ReachedGamePlay(float maxSeconds) {
-    return eng().RunUntil(
-        [] { return engine::SceneManager::ActiveSceneName() == "GamePlay"; }, maxSeconds,
-        1.0f / 60.0f);
+    return eng().RunUntil([] { return engine::SceneManager::ActiveSceneName() == "GamePlay"; },
+                          maxSeconds, 1.0f / 60.0f);
 }
 
 }  // namespace testing_support

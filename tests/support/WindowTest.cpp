@@ -55,9 +55,8 @@ bool WindowTest::ToolsMissing(std::string* which) {
 ::testing::AssertionResult WindowTest::StartGame(const std::string& tag,
                                                  const std::vector<std::string>& extra) {
     log_ = data_.path() / ("kerbside-" + tag + ".log");
-    std::vector<std::string> argv = {KERBSIDE_BINARY, "--data-dir", SaveDir(tag).string(),
-                                     "--width",       "1280",       "--height",
-                                     "720"};
+    std::vector<std::string> argv = {
+        KERBSIDE_BINARY, "--data-dir", SaveDir(tag).string(), "--width", "1280", "--height", "720"};
     argv.insert(argv.end(), extra.begin(), extra.end());
     if (!game_.Start(argv, env_, log_)) return ::testing::AssertionFailure() << "no fork";
     if (auto splash = WaitFor("scene: Splash"); !splash) return splash;
@@ -78,9 +77,8 @@ bool WindowTest::ToolsMissing(std::string* which) {
 ::testing::AssertionResult WindowTest::WaitForAll(
     const std::vector<std::pair<std::string, std::string>>& states) {
     return WaitUntil([&](const std::vector<std::string>& lines) {
-        return std::all_of(states.begin(), states.end(), [&](const auto& s) {
-            return LastState(lines, s.first) == s.second;
-        });
+        return std::all_of(states.begin(), states.end(),
+                           [&](const auto& s) { return LastState(lines, s.first) == s.second; });
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/object/GameObject.h"
+#include "engine/reflect/CallByName.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelCompleteController.h"
@@ -10,7 +11,6 @@
 #include "game/menus/ModesController.h"
 #include "game/menus/VehicleSelectionController.h"
 #include "game/services/ads/AdMob_Tarn.h"
-#include "engine/reflect/CallByName.h"
 #include "game/state/PlayersPrefs.h"
 
 namespace game {
@@ -66,7 +66,9 @@ void RewardedAdsController::CashReward_Awarded() {
 void RewardedAdsController::DeliverReward() {
     ReferenceManager* refs = ReferenceManager::Instance();
     switch (rewardAdType) {
-        case RewardAdType::CashReward: CashReward_Awarded(); break;
+        case RewardAdType::CashReward:
+            CashReward_Awarded();
+            break;
         case RewardAdType::DoubleReward:
             Deliver(refs ? refs->LevelCompleteController.Get() : nullptr,
                     &LevelCompleteController::OnCashRewardDoubled_Awarded, "double");
@@ -83,8 +85,8 @@ void RewardedAdsController::DeliverReward() {
                     &VehicleSelectionController::UnlockRickshaw_Awarded, "vehicle unlock");
             break;
         case RewardAdType::UnlockLevel:
-            Deliver(LevelSelectionController::Instance(), &LevelSelectionController::UnlockLevel_Awarded,
-                    "level unlock");
+            Deliver(LevelSelectionController::Instance(),
+                    &LevelSelectionController::UnlockLevel_Awarded, "level unlock");
             break;
         case RewardAdType::PlayLevelOnce:
             Deliver(LevelSelectionController::Instance(),

@@ -73,7 +73,8 @@ TEST_F(MenuSceneTest, TheKeyboardReachesEveryButtonOfEachScreen) {
     };
     const Screen screens[] = {
         {"main", [](MenuSceneTest&) {}, "MenuCanvas/ExitDialogPanel"},
-        {"modes", [](MenuSceneTest& t) { t.Press("MenuCanvas/MainPanel/PlayButton"); }, "MenuCanvas/MainPanel"},
+        {"modes", [](MenuSceneTest& t) { t.Press("MenuCanvas/MainPanel/PlayButton"); },
+         "MenuCanvas/MainPanel"},
         {"garage",
          [](MenuSceneTest& t) {
              t.Press("MenuCanvas/MainPanel/PlayButton");
@@ -95,9 +96,10 @@ TEST_F(MenuSceneTest, TheKeyboardReachesEveryButtonOfEachScreen) {
         // Every button is reached from the first with the four arrows.
         std::vector<engine::Button*> seen{all.front()};
         for (size_t k = 0; k < seen.size(); ++k)
-            for (auto d : {engine::FocusNavigator::Direction::Up, engine::FocusNavigator::Direction::Down,
-                           engine::FocusNavigator::Direction::Left,
-                           engine::FocusNavigator::Direction::Right}) {
+            for (auto d :
+                 {engine::FocusNavigator::Direction::Up, engine::FocusNavigator::Direction::Down,
+                  engine::FocusNavigator::Direction::Left,
+                  engine::FocusNavigator::Direction::Right}) {
                 nav->Focus(seen[k]);
                 nav->Move(d);
                 engine::Button* f = nav->focused();

@@ -32,10 +32,10 @@ TEST_F(ApplicationUrlTest, PlainWebAddressesGoToTheOpener) {
 // or something the opener could read as more than one address.
 TEST_F(ApplicationUrlTest, AnythingElseIsRefusedWithAMessage) {
     engine::LogCapture log;
-    for (const char* bad : {"", "https://", "file:///etc/passwd", "javascript:alert(1)",
-                            "ftp://example.org/", "example.org", "https://example.org/a b",
-                            "https://example.org/\n--help", "https://example.org/\"x\"",
-                            "https://example.org/`id`", "-https://example.org"}) {
+    for (const char* bad :
+         {"", "https://", "file:///etc/passwd", "javascript:alert(1)", "ftp://example.org/",
+          "example.org", "https://example.org/a b", "https://example.org/\n--help",
+          "https://example.org/\"x\"", "https://example.org/`id`", "-https://example.org"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(engine::Application::OpenURL(bad));
     }

@@ -28,8 +28,9 @@ protected:
         UiFixture::SetUp();
         canvas_ = MakeCanvas("Canvas");
         nav_ = canvas_->AddComponent<FocusNavigator>();
-        for (auto [name, x, y] : {std::tuple{"Left", -300.0f, 100.0f}, std::tuple{"Middle", 0.0f, 100.0f},
-                                  std::tuple{"Right", 300.0f, 100.0f}, std::tuple{"Below", 0.0f, -150.0f}})
+        for (auto [name, x, y] :
+             {std::tuple{"Left", -300.0f, 100.0f}, std::tuple{"Middle", 0.0f, 100.0f},
+              std::tuple{"Right", 300.0f, 100.0f}, std::tuple{"Below", 0.0f, -150.0f}})
             Make(name, canvas_, x, y);
         Frame();
     }
@@ -52,7 +53,8 @@ protected:
     }
     GameObject* canvas_ = nullptr;
     FocusNavigator* nav_ = nullptr;
-    std::shared_ptr<std::vector<std::string>> clicks_ = std::make_shared<std::vector<std::string>>();
+    std::shared_ptr<std::vector<std::string>> clicks_ =
+        std::make_shared<std::vector<std::string>>();
 };
 
 TEST_F(UIFocusNavigatorTest, ArrowsMoveTheFocusToTheNearestButtonThatWay) {
@@ -63,9 +65,10 @@ TEST_F(UIFocusNavigatorTest, ArrowsMoveTheFocusToTheNearestButtonThatWay) {
         KeyCode key;
         const char* then;
     };
-    for (const Step& s : {Step{KeyCode::RightArrow, "Middle"}, Step{KeyCode::DownArrow, "Below"},
-                          Step{KeyCode::UpArrow, "Middle"}, Step{KeyCode::RightArrow, "Right"},
-                          Step{KeyCode::GamepadDPadLeft, "Middle"}, Step{KeyCode::GamepadDPadDown, "Below"}}) {
+    for (const Step& s :
+         {Step{KeyCode::RightArrow, "Middle"}, Step{KeyCode::DownArrow, "Below"},
+          Step{KeyCode::UpArrow, "Middle"}, Step{KeyCode::RightArrow, "Right"},
+          Step{KeyCode::GamepadDPadLeft, "Middle"}, Step{KeyCode::GamepadDPadDown, "Below"}}) {
         Key(s.key);
         EXPECT_EQ(Focused(), s.then);
     }
@@ -103,7 +106,8 @@ TEST_F(UIFocusNavigatorTest, EnterOrAPressesTheFocusedButtonAndEscapeOrBTheWayBa
 
 // Only what a tap could reach: not a switched-off button, not one under a dialog.
 TEST_F(UIFocusNavigatorTest, ButtonsThatCannotBeTappedAreSkipped) {
-    GameObject::Find("Canvas")->transform().Find("Middle")->GetComponent<Button>()->SetInteractable(false);
+    GameObject::Find("Canvas")->transform().Find("Middle")->GetComponent<Button>()->SetInteractable(
+        false);
     Key(KeyCode::RightArrow);  // Left
     Key(KeyCode::RightArrow);
     EXPECT_EQ(Focused(), "Right");

@@ -18,14 +18,16 @@ protected:
         record_ = model_->AddComponent<game::VehicleAttributes>();
         record_->forward_WheelRotSpeed = 300;
         record_->reverse_WheelRotSpeed = -200;
-        spin_ = engine::GameObject::Create("Wheel", model_)->AddComponent<packages::AutoMoveAndRotate>();
+        spin_ = engine::GameObject::Create("Wheel", model_)
+                    ->AddComponent<packages::AutoMoveAndRotate>();
         spin_->SetEnabled(false);
         record_->WheelsRot = {spin_};
         mover_ = model_->AddComponent<game::AIVehicleLerp>();
         mover_->VehicleAttributes = record_;
         mover_->timeToLerp = 2;
         target_ = engine::GameObject::Create("Target");
-        target_->transform().SetPositionAndRotation({0, 0, 0}, engine::Quaternion::Euler({0, 90, 0}));
+        target_->transform().SetPositionAndRotation({0, 0, 0},
+                                                    engine::Quaternion::Euler({0, 90, 0}));
         Frames(1);
     }
     engine::GameObject *model_ = nullptr, *target_ = nullptr;
@@ -47,7 +49,8 @@ TEST_F(AIVehicleLerpTest, DrivesToItsTargetWithTheWheelsTurningThenStops) {
     EXPECT_NEAR(model_->transform().position().z, 0.0f, 1e-4f);
     EXPECT_FALSE(mover_->AllowLerp);
     EXPECT_FALSE(spin_->enabled()) << "the wheels stop on arrival";
-    EXPECT_NEAR(model_->transform().eulerAngles().y, 0.0f, 1e-3f) << "turns only with AdoptRotation";
+    EXPECT_NEAR(model_->transform().eulerAngles().y, 0.0f, 1e-3f)
+        << "turns only with AdoptRotation";
 }
 
 TEST_F(AIVehicleLerpTest, ReversesWithTheWheelsTurningBackAndTakesTheTargetsHeading) {

@@ -28,9 +28,7 @@ protected:
     game::LevelAttributes& Level(int position) {
         return *(*Grid().currentLevelAttrData)[static_cast<size_t>(position)].Get();
     }
-    std::string SpriteOf(int position) {
-        return Level(position).LevelBtnsImg->sprite->name;
-    }
+    std::string SpriteOf(int position) { return Level(position).LevelBtnsImg->sprite->name; }
     bool Tappable(int position) {
         return Level(position).gameObject()->GetComponent<engine::Button>()->IsInteractable();
     }
@@ -124,7 +122,8 @@ TEST_F(LevelSelectionControllerTest, TheUnlockRewardOpensTheFirstLockedLevelAndP
     EXPECT_FALSE(Shown("MenuCanvas/LevelsPanel"));
     ASSERT_TRUE(ReachedGamePlay());
     Frames(2);
-    EXPECT_EQ(game::ReferenceManager::CurrentGameManager()->currentLevelid, 4) << "level 4 is played";
+    EXPECT_EQ(game::ReferenceManager::CurrentGameManager()->currentLevelid, 4)
+        << "level 4 is played";
 }
 
 TEST_F(LevelSelectionControllerTest, WithoutTheRewardNothingIsUnlocked) {
@@ -176,8 +175,9 @@ TEST_F(LevelSelectionControllerTest, EachModeHasItsOwnGrid) {
         size_t levels;
         const char* list;
     };
-    for (const Case& c : {Case{1, 40, "LevelScrollSnap_Parking"}, Case{4, 10, "LevelScrollSnap_Delivery"},
-                          Case{0, 30, "LevelScrollSnap_Career"}}) {
+    for (const Case& c :
+         {Case{1, 40, "LevelScrollSnap_Parking"}, Case{4, 10, "LevelScrollSnap_Delivery"},
+          Case{0, 30, "LevelScrollSnap_Career"}}) {
         SCOPED_TRACE(c.list);
         OpenMenu();
         ShowGrid(c.mode);
@@ -204,7 +204,8 @@ TEST_F(LevelSelectionControllerTest, PlayStartsTheChosenLevelAndBackReturnsToThe
         EXPECT_FALSE(Shown(p)) << p;
     ASSERT_TRUE(ReachedGamePlay());
     Frames(2);
-    EXPECT_EQ(game::ReferenceManager::CurrentGameManager()->currentLevelid, 2) << "level 2 is played";
+    EXPECT_EQ(game::ReferenceManager::CurrentGameManager()->currentLevelid, 2)
+        << "level 2 is played";
 }
 
 TEST_F(LevelSelectionControllerTest, TheSwipeHintShowsOnlyTheFirstTime) {

@@ -76,7 +76,8 @@ TEST_F(MainMenuControllerTest, DecliningThePolicyAsksAgainAtTheNextStartOnly) {
     Press("MenuCanvas/PrivacyPolicyPanel/Card/CloseButton");
     EXPECT_FALSE(Shown(kPrivacy));
     EXPECT_TRUE(Shown(kMain));
-    EXPECT_FALSE(Shown(kFirstPlay)) << "InitialPlayBound exists, so the close button adds no overlay";
+    EXPECT_FALSE(Shown(kFirstPlay))
+        << "InitialPlayBound exists, so the close button adds no overlay";
 }
 
 TEST_F(MainMenuControllerTest, TheDailyRewardsOpenByThemselvesOnceAfterTheFirstLevel) {
@@ -101,7 +102,8 @@ TEST_F(MainMenuControllerTest, ReturnFlagsOpenTheModeScreenOrTheGarage) {
         {"home in Career", false, false, true, false, false},
         {"the end of a mode (next on its last level)", true, false, false, true, false},
         {"garage from the fail panel", false, true, false, false, true},
-        {"garage in the Free mode: the mode screen, then the garage", true, true, false, false, true},
+        {"garage in the Free mode: the mode screen, then the garage", true, true, false, false,
+         true},
     };
     SeasonedPlayer();
     for (const Case& c : cases) {
@@ -159,7 +161,8 @@ TEST_F(MainMenuControllerTest, SettingsOpenOverThePanelAndGoBackToIt) {
     SeasonedPlayer();
     engine::Prefs::SetInt(SV::currentGraphicsIndexPrefs, 2);
     OpenMenu();
-    EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 3) << "the saved quality applied at start";
+    EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 3)
+        << "the saved quality applied at start";
     Press("MenuCanvas/MainPanel/SettingsButton");
     EXPECT_TRUE(Shown("MenuCanvas/SettingsPanel"));
     EXPECT_EQ(TextOf("MenuCanvas/SettingsPanel/Settings/QualityValue"), "HIGH");
@@ -198,7 +201,8 @@ TEST_F(MainMenuControllerTest, TheAchievementsPanelOpensAndClosesFromTheMainPane
 // and every menu button clicks on the music object's click source.
 TEST_F(MainMenuControllerTest, TheMenuPlaysItsTrackAndItsButtonsClick) {
     Load("Splash");
-    ASSERT_TRUE(eng().RunUntil([] { return engine::SceneManager::ActiveSceneName() == "Menu"; }, 10));
+    ASSERT_TRUE(
+        eng().RunUntil([] { return engine::SceneManager::ActiveSceneName() == "Menu"; }, 10));
     Frames(2);
     game::BGMusicController* music = game::BGMusicController::Instance();
     ASSERT_NE(music, nullptr);

@@ -31,7 +31,8 @@ protected:
 };
 
 TEST_F(MenuLinksTest, ALinkOpensTheAddressItsSettingGives) {
-    Links(R"({"links": {"Store": "https://store.example/app?id=", "Site": "https://site.example/"}})");
+    Links(
+        R"({"links": {"Store": "https://store.example/app?id=", "Site": "https://site.example/"}})");
     EXPECT_TRUE(game::MenuLinks::Open("Site", game::MenuLinks::Suffix::None));
     EXPECT_TRUE(game::MenuLinks::Open("Store", game::MenuLinks::Suffix::PackageIdentifier));
     EXPECT_EQ(opened_, (std::vector<std::string>{
@@ -40,7 +41,8 @@ TEST_F(MenuLinksTest, ALinkOpensTheAddressItsSettingGives) {
 }
 
 TEST_F(MenuLinksTest, AMissingOrUnsafeLinkOpensNothing) {
-    Links(R"({"links": {"Local": "file:///etc/passwd", "Number": 3, "Spaced": "https://a.example/ --x"}})");
+    Links(
+        R"({"links": {"Local": "file:///etc/passwd", "Number": 3, "Spaced": "https://a.example/ --x"}})");
     for (const char* name : {"Local", "Number", "Spaced", "Absent"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(game::MenuLinks::Open(name, game::MenuLinks::Suffix::None));

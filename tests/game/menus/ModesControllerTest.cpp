@@ -104,7 +104,8 @@ TEST_F(ModesControllerTest, AModeLeadsToTheGarageWithItsVehicleList) {
         EXPECT_FALSE(Shown("MenuCanvas/ModesPanel"));
         EXPECT_TRUE(Shown("MenuCanvas/VehiclesPanel"));
         EXPECT_FLOAT_EQ(GarageFarClip(), 250.0f);
-        EXPECT_EQ(TextOf("MenuCanvas/VehiclesPanel/VehicleSelectionPanel/TitleCard/SubTitle"), c.subtitle);
+        EXPECT_EQ(TextOf("MenuCanvas/VehiclesPanel/VehicleSelectionPanel/TitleCard/SubTitle"),
+                  c.subtitle);
         Press("MenuCanvas/VehiclesPanel/VehicleSelectionPanel/BackButton");
         EXPECT_TRUE(Shown("MenuCanvas/ModesPanel"));
         Press("MenuCanvas/ModesPanel/BackButton");

@@ -50,7 +50,8 @@ TEST_F(VehicleAttributesTest, AVehicleWritesItsRewardKeysOnceInItsFamily) {
 }
 
 TEST_F(VehicleAttributesTest, WheelsSpinAtTheGivenSpeedUntilStopped) {
-    auto* v = Make(game::VehicleType::PassengerVehicle, game::VehicleRewardType::TryableVehicle, 0, 0);
+    auto* v =
+        Make(game::VehicleType::PassengerVehicle, game::VehicleRewardType::TryableVehicle, 0, 0);
     v->gameObject()->SetActive(true);
     engine::GameObject* wheel = engine::GameObject::Create("Wheel", v->gameObject());
     auto* spin = wheel->AddComponent<packages::AutoMoveAndRotate>();
@@ -64,7 +65,8 @@ TEST_F(VehicleAttributesTest, WheelsSpinAtTheGivenSpeedUntilStopped) {
 }
 
 TEST_F(VehicleAttributesTest, TheHornSoundsAFewMomentsAfterTheVehicleIsChosen) {
-    auto* v = Make(game::VehicleType::PassengerVehicle, game::VehicleRewardType::TryableVehicle, 0, 0);
+    auto* v =
+        Make(game::VehicleType::PassengerVehicle, game::VehicleRewardType::TryableVehicle, 0, 0);
     v->gameObject()->SetActive(true);
     auto* source = v->gameObject()->AddComponent<engine::AudioSource>();
     v->VehicleModel = v->gameObject();

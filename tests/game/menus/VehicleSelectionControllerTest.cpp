@@ -28,7 +28,8 @@ protected:
     // may be hiding the whole row for a moment).
     std::string Buttons() {
         std::string out;
-        for (const char* b : {"SelectBtn", "BuyBtn", "FreeTrialAdBtn", "FreeTrialPlayBtn", "WatchXVidBtn"})
+        for (const char* b :
+             {"SelectBtn", "BuyBtn", "FreeTrialAdBtn", "FreeTrialPlayBtn", "WatchXVidBtn"})
             if (Object(At(b))->activeSelf()) out += std::string(out.empty() ? "" : " ") + b;
         return out;
     }
@@ -143,10 +144,12 @@ TEST_F(VehicleSelectionControllerTest, AFreeTrialIsPlayedOnceThenOfferedAgain) {
     EXPECT_TRUE(Shown(At("VehicleFreeTrialAwardedInst")));
     SV::ModeID = 2;  // the Free mode goes straight into the city
     Press(At("FreeTrialPlayBtn"));
-    EXPECT_EQ(engine::Prefs::GetInt(SV::LastSelectedVehicle), 2) << "the trial vehicle is the last chosen";
+    EXPECT_EQ(engine::Prefs::GetInt(SV::LastSelectedVehicle), 2)
+        << "the trial vehicle is the last chosen";
     ASSERT_TRUE(ReachedGamePlay());
     Frames(2);
-    EXPECT_EQ(engine::Prefs::GetInt("VehicleTrialPrefsPV2"), 0) << "the gameplay scene used the trial";
+    EXPECT_EQ(engine::Prefs::GetInt("VehicleTrialPrefsPV2"), 0)
+        << "the gameplay scene used the trial";
 
     OpenMenu();
     ShowGarage();
