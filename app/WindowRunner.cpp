@@ -16,6 +16,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/object/World.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/DesktopUrlOpener.h"
 #include "engine/platform/FrameDriver.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
@@ -26,6 +27,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Overlay.h"
+#include "game/menus/SettingsController.h"
 #include "game/state/Modes.h"
 #include "game/state/StaticVariables.h"
 #include "packages/ui/UIAnimation.h"
@@ -132,6 +134,8 @@ int RunWindow(const CommandLine& cl, std::ostream& out) {
         << "kerbside: assets " << config.assetRoot.string() << ", saved progress "
         << (config.dataDir / "prefs.db").string() << std::endl;
     eng.Subsystem<engine::AudioSystem>().OpenDevice();
+    // Links (rate us, more games, the privacy policy) open in the desktop's browser.
+    engine::Application::SetUrlOpener(engine::OpenWithDesktop);
     window.onFocusChanged = [&eng](bool focused) { eng.SetApplicationPaused(!focused); };
     // The driving controls read the keyboard (and a pad's stick and triggers) through the engine's
     // input.
@@ -152,7 +156,8 @@ int RunWindow(const CommandLine& cl, std::ostream& out) {
         out << "could not load the splash scene: " << error << std::endl;
         return 1;
     }
-    // The game's settings may have chosen a level already; the command line wins.
+    // The player's saved quality from the first frame on; the command line wins.
+    game::SettingsController::ApplySavedQuality();
     if (cl.quality > 0) engine::QualitySettings::SetQualityLevel(cl.quality);
 
     engine::FrameDriver driver(eng);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -18,6 +19,16 @@ public:
     // Ends the program after the current frame.
     static void Quit();
     static const std::string& identifier();
+
+    // Opens a web page with the desktop's opener. Only plain http(s)
+    // addresses are passed on (no other scheme, no spaces or control
+    // characters); anything else is refused with an error in the log. The
+    // window build sets the opener (SDL's); tests set a recorder; without
+    // one the address is only logged. Returns whether it was handed over.
+    using UrlOpener = std::function<bool(const std::string& url)>;
+    static bool OpenURL(const std::string& url);
+    static void SetUrlOpener(UrlOpener opener);
+    static bool IsOpenableUrl(const std::string& url);
 };
 
 }  // namespace engine

@@ -13,5 +13,6 @@ void Button::Press() {
 KERBSIDE_COMPONENT(engine::Button, "Button") {
     type.Base<engine::Selectable>()
         .Field("onClick", &engine::Button::onClick)
+        .Field("isCancel", &engine::Button::isCancel)
         .Op("Press", &engine::Button::Press);
 }

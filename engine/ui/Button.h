@@ -10,6 +10,9 @@ namespace engine {
 class Button : public Selectable {
 public:
     Event onClick;
+    // The way back of its panel: Escape and a pad's B press it when it can
+    // be reached (see FocusNavigator).
+    bool isCancel = false;
 
     // Clicks it from code (keyboard shortcuts), if interactable.
     void Press();

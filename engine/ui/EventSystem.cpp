@@ -68,6 +68,14 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
     return it != pointers_.end() && !RaycastAll(it->second.position).empty();
 }
 
+GameObject* EventSystem::ClickTargetAt(Vector2 screen) const {
+    std::vector<Hit> hits = RaycastAll(screen);
+    if (hits.empty()) return nullptr;
+    GameObject* owner = nullptr;
+    FindHandler(hits.front().object, PointerHandler::kClick, &owner);
+    return owner;
+}
+
 GameObject* EventSystem::PressedObject(int pointerId) const {
     auto it = pointers_.find(pointerId);
     return it == pointers_.end() ? nullptr : it->second.press.Get();

@@ -37,6 +37,9 @@ public:
     std::vector<Hit> RaycastAll(Vector2 screen) const;
     // Is this pointer (held now) over an element that catches pointers?
     bool IsPointerOverGameObject(int pointerId = kMousePointerId) const;
+    // The object whose click handler a press and release at this point would
+    // reach (the top-most element, then up its parents), or nullptr.
+    GameObject* ClickTargetAt(Vector2 screen) const;
     // The object a held pointer pressed (its press handler), or nullptr.
     GameObject* PressedObject(int pointerId) const;
 

@@ -87,6 +87,15 @@ void SettingsController::SetControlsToSteeringWheel() {
     SetScheme(1);
 }
 
+void SettingsController::ApplySavedQuality() {
+    // A new player has no choice saved yet: the engine's default stands.
+    if (!engine::Prefs::HasKey(SV::currentGraphicsIndexPrefs)) return;
+    const int index = engine::Prefs::GetInt(SV::currentGraphicsIndexPrefs);
+    if (index < 0 || index >= kQualityChoices) return;
+    SV::currentGraphicsIndex = index;
+    engine::QualitySettings::SetQualityLevel(kQuality[index].engineLevel);
+}
+
 void SettingsController::SetQualityLevel() {
     SV::currentGraphicsIndex = engine::Prefs::GetInt(SV::currentGraphicsIndexPrefs);
     const int index = SV::currentGraphicsIndex;

@@ -25,6 +25,9 @@ public:
     engine::Ref<engine::Text> currentGraphicsValueTxt;
 
     void ApplySavedSettings();
+    // The saved graphics quality alone, before any scene shows a settings
+    // panel: the program applies it when it starts.
+    static void ApplySavedQuality();
     void SetcontrolToRightLeftButtons();
     void SetControlsToSteeringWheel();
     void ChangeQuality_Next();

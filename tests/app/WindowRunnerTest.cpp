@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/object/GameObject.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "game/presentation/Fade.h"
@@ -41,10 +42,24 @@ protected:
     static std::string Line(const char* kind, const std::string& path, const char* state) {
         return std::string(kind) + ": " + path + " " + state;
     }
+    // The menu of a player who has played before (no first-play overlay).
+    void LoadMenu() {
+        engine::Prefs::SetInt("InitialPlayBound", 1);
+        engine::Prefs::SetInt("ShowDailyRewardOnceOnGameStart", 1);
+        Load("Menu");
+    }
+    // What the main panel reports once it is up: itself and each of its buttons.
+    static std::vector<std::string> MainPanelUp(const char* panelState, const char* buttonState) {
+        std::vector<std::string> lines = {Line("panel", kPanel, panelState)};
+        for (auto* b :
+             engine::GameObject::Find(kPanel)->GetComponentsInChildren<engine::Button>(true))
+            lines.push_back(Line("button", b->gameObject()->Path(), buttonState));
+        return lines;
+    }
     // The menu with its main panel popped up, everything reported once.
     void MenuUp() {
         state_ = app::ScreenState();
-        Load("Menu");
+        LoadMenu();
         Frames(60);
         std::vector<std::string> lines = Report();
         ASSERT_THAT(lines, IsSupersetOf({std::string("scene: Menu"), Line("panel", kPanel, "shown"),
@@ -60,7 +75,7 @@ protected:
 };
 
 TEST_F(ScreenStateTest, APanelAndItsButtonsCountOnlyOnceTheyHaveAppeared) {
-    Load("Menu");
+    LoadMenu();
     std::vector<std::string> first = Report();
     ASSERT_FALSE(first.empty());
     EXPECT_THAT(first, IsSupersetOf({std::string("scene: Menu"), std::string("screen: clear")}));
@@ -71,8 +86,9 @@ TEST_F(ScreenStateTest, APanelAndItsButtonsCountOnlyOnceTheyHaveAppeared) {
 
     Frames(60);
     // Only the change, and nothing more once nothing changes.
-    EXPECT_THAT(Report(), UnorderedElementsAre(Line("panel", kPanel, "shown"),
-                                               Line("button", kPlay, "ready")));
+    std::vector<std::string> up = MainPanelUp("shown", "ready");
+    ASSERT_GT(up.size(), 5u) << "the main panel has lost its buttons";
+    EXPECT_THAT(Report(), UnorderedElementsAreArray(up));
     EXPECT_THAT(Report(), IsEmpty());
 }
 
@@ -80,27 +96,28 @@ TEST_F(ScreenStateTest, WhatStopsBeingUsableIsReportedGone) {
     struct Case {
         const char* what;
         void (*change)();
-        std::vector<std::string> expected;
+        // Worked out once the menu is loaded.
+        std::vector<std::string> (*expected)();
     };
     const std::vector<Case> cases = {
-        {"the panel switched off",
-         [] { engine::GameObject::Find(kPanel)->SetActive(false); },
-         {Line("panel", kPanel, "hidden"), Line("button", kPlay, "gone")}},
+        {"the panel switched off", [] { engine::GameObject::Find(kPanel)->SetActive(false); },
+         [] { return MainPanelUp("hidden", "gone"); }},
         {"the button no longer interactable",
          [] {
              engine::GameObject::Find(kPlay)->GetComponent<engine::Button>()->SetInteractable(
                  false);
          },
-         {Line("button", kPlay, "gone")}},
+         [] { return std::vector<std::string>{Line("button", kPlay, "gone")}; }},
         {"the button component disabled",
          [] { engine::GameObject::Find(kPlay)->GetComponent<engine::Button>()->SetEnabled(false); },
-         {Line("button", kPlay, "gone")}},
+         [] { return std::vector<std::string>{Line("button", kPlay, "gone")}; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         MenuUp();
+        std::vector<std::string> expected = c.expected();
         c.change();
-        EXPECT_THAT(Report(), UnorderedElementsAreArray(c.expected));
+        EXPECT_THAT(Report(), UnorderedElementsAreArray(expected));
     }
 }
 

@@ -4,24 +4,14 @@
 // whose time ran out, and the splash drawn through OpenGL ES. Every step waits
 // for the game to say what is on screen (its "scene:", "panel:" and
 // "button:" lines), never for a length of time.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <set>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -30,378 +20,47 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "support/GameFixture.h"
-#include "support/TempDir.h"
-
-extern char** environ;
+#include "support/WindowTest.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using testing_support::Near;
+using testing_support::Picture;
+using testing_support::Place;
+using testing_support::ReadFile;
+using testing_support::Rgb;
 
-constexpr int kWidth = 1280, kHeight = 720;
-constexpr const char* kPlayButton = "MenuCanvas/MainPanel/PlayButton";
+constexpr int kWidth = Place::kWidth, kHeight = Place::kHeight;
+// A new player's way into the city: the privacy policy accepted, then the
+// first-play overlay's PLAY (Career level 1 with the first vehicle).
+constexpr const char* kAcceptButton = "MenuCanvas/PrivacyPolicyPanel/Card/AcceptButton";
+constexpr const char* kPlayButton = "MenuCanvas/MainPanel_PlayBoundBG/Card/PlayButton";
 constexpr const char* kOkButton = "HUD/ObjectivePanel/OkButton";
 constexpr const char* kEngineButton = "HUD/EngineControls/EngineButton";
 constexpr const char* kAccelerator = "HUD/VehicleControls/Accelerator";
 constexpr const char* kLeftButton = "HUD/VehicleControls/ControlType_Buttons/Left";
 constexpr const char* kRestartButton = "HUD/FailPanel/Normal_FailBtns/RestartButton";
 
-bool OnPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "/usr/bin:/bin");
-    for (std::string dir; std::getline(dirs, dir, ':');)
-        if (!dir.empty() && ::access((fs::path(dir) / program).c_str(), X_OK) == 0) return true;
-    return false;
-}
-
-// A child process this test started; stopped by its own pid when the object goes.
-class Child {
-public:
-    Child() = default;
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-    ~Child() { Stop(); }
-
-    // argv[0] is looked up on PATH; `env` entries "NAME=value" replace the parent's.
-    // stdout and stderr go to `output` when given. Open descriptors are inherited.
-    bool Start(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
-               const fs::path& output = {}) {
-        std::vector<std::string> envStrings;
-        for (char** e = environ; *e; ++e) {
-            std::string s = *e;
-            bool replaced = false;
-            for (const auto& mine : env)
-                if (s.substr(0, s.find('=') + 1) == mine.substr(0, mine.find('=') + 1))
-                    replaced = true;
-            if (!replaced) envStrings.push_back(s);
-        }
-        envStrings.insert(envStrings.end(), env.begin(), env.end());
-        std::vector<char*> args, envp;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        for (const auto& e : envStrings) envp.push_back(const_cast<char*>(e.c_str()));
-        envp.push_back(nullptr);
-        exitCode_ = -1;
-        pid_ = ::fork();
-        if (pid_ < 0) return false;
-        if (pid_ == 0) {
-            if (!output.empty()) {
-                int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-                if (fd >= 0) {
-                    ::dup2(fd, 1);
-                    ::dup2(fd, 2);
-                    ::close(fd);
-                }
-            }
-            ::execvpe(args[0], args.data(), envp.data());
-            ::_exit(127);
-        }
-        return true;
-    }
-    // Whether the child has ended; reaps it and keeps its exit code.
-    bool Ended() {
-        if (pid_ <= 0) return true;
-        int status = 0;
-        if (::waitpid(pid_, &status, WNOHANG) != pid_) return false;
-        pid_ = -1;
-        exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        return true;
-    }
-    // Waits up to `seconds` for the child to end; returns its exit code or -1.
-    int Wait(double seconds) {
-        auto end = Clock::now() + std::chrono::duration<double>(seconds);
-        while (!Ended()) {
-            if (Clock::now() > end) return -1;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return exitCode_;
-    }
-    // Asks the child to end, as a desktop does when it closes a program.
-    void Terminate() {
-        if (pid_ > 0) ::kill(pid_, SIGTERM);
-    }
-    void Stop() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM);
-        if (Wait(5) < 0 && pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-        pid_ = -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int exitCode_ = -1;
-};
-
-// How long any one step may take before the test gives up. The steps wait on
-// what the game prints, never on a length of time: this bound is only reached
-// when the game hangs, so it is generous enough for a loaded machine and a
-// sanitizer build.
-constexpr double kPatience = 120;
-// How long a click may go without effect before it is taken for lost and
-// given again.
-constexpr double kClickPatience = 30;
-
-// Runs a short helper command to its end.
-int RunTool(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-            const fs::path& output) {
-    Child c;
-    if (!c.Start(argv, env, output)) return -1;
-    int code = c.Wait(kPatience);
-    c.Stop();
-    return code;
-}
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-std::vector<std::string> ReadLines(const fs::path& p) {
-    std::ifstream in(p);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-// What the game last said about `subject` ("button: HUD/OkButton" gives
-// "ready" or "gone"), or "" when it said nothing yet.
-std::string LastState(const std::vector<std::string>& lines, const std::string& subject) {
-    for (auto it = lines.rbegin(); it != lines.rend(); ++it)
-        if (it->size() > subject.size() + 1 && it->starts_with(subject + " ") &&
-            it->find(' ', subject.size() + 1) == std::string::npos)
-            return it->substr(subject.size() + 1);
-    return "";
-}
-
-// Where the layout puts an element on a 1280 x 720 window, in window pixels
-// from the top-left (what xdotool and image rows use).
-struct Place {
-    engine::Rect rect;  // lower-left origin, as the engine lays out
-    int X(float fx) const { return static_cast<int>(rect.x + rect.width * fx); }
-    int Y(float fy) const { return kHeight - 1 - static_cast<int>(rect.y + rect.height * fy); }
-};
-
-class WindowSmokeTest : public testing_support::GameFixture {
-protected:
-    Place Layout(const std::string& scene, const std::string& path) {
-        engine::Screen::SetSize(kWidth, kHeight);
-        Load(scene);
-        return Placed(path);
-    }
-    // Where an element of the loaded scene sits once shown ("Root/Child/..."):
-    // it and its parents are switched on, and `settle` frames let appear
-    // animations finish.
-    Place Placed(const std::string& path, int settle = 0) {
-        engine::GameObject* go = Reveal(path);
-        if (settle > 0) Frames(settle);
-        EXPECT_NE(go, nullptr) << path;
-        auto* rt = go ? go->GetComponent<engine::RectTransform>() : nullptr;
-        EXPECT_NE(rt, nullptr) << path;
-        return {rt ? rt->ScreenRect() : engine::Rect{}};
-    }
-    // Finds an object even when it or a parent is hidden, and shows the chain.
-    static engine::GameObject* Reveal(const std::string& path) {
-        size_t slash = path.find('/');
-        engine::GameObject* go = engine::GameObject::Find(path.substr(0, slash));
-        if (go && slash != std::string::npos) go = go->transform().Find(path.substr(slash + 1));
-        for (engine::GameObject* o = go; o; o = o->transform().parent()) o->SetActive(true);
-        return go;
-    }
-
-    bool ToolsMissing(std::string* which) {
-        for (const char* tool : {"Xvfb", "xdotool", "import"})
-            if (!OnPath(tool)) {
-                *which = tool;
-                return true;
-            }
-        return false;
-    }
-
-    // A private X server on a free display: it writes the number it took to a pipe.
-    ::testing::AssertionResult StartX() {
-        int fds[2];
-        if (::pipe(fds) != 0) return ::testing::AssertionFailure() << "no pipe";
-        bool started = xvfb_.Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                    "1280x720x24", "-nolisten", "tcp"},
-                                   {}, data_.path() / "xvfb.log");
-        ::close(fds[1]);
-        std::string display;
-        pollfd pfd{fds[0], POLLIN, 0};
-        auto xEnd = Clock::now() + std::chrono::duration<double>(kPatience);
-        while (started && display.find('\n') == std::string::npos && Clock::now() < xEnd) {
-            if (::poll(&pfd, 1, 200) > 0) {
-                char buf[32];
-                ssize_t n = ::read(fds[0], buf, sizeof buf);
-                if (n <= 0) break;
-                display.append(buf, static_cast<size_t>(n));
-            }
-        }
-        ::close(fds[0]);
-        if (display.find('\n') == std::string::npos)
-            return ::testing::AssertionFailure()
-                   << "Xvfb did not start: " << ReadFile(data_.path() / "xvfb.log");
-        display_ = ":" + display.substr(0, display.find('\n'));
-        std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
-        // The GL driver's own allocations are not ours to chase (see the stack notes).
-        env_ = {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
-                "LIBGL_ALWAYS_SOFTWARE=1",
-                "ASAN_OPTIONS=" + asan + (asan.empty() ? "" : ":") + "detect_leaks=0"};
-        return ::testing::AssertionSuccess();
-    }
-
-    // Starts the game as a player does and finds its window.
-    ::testing::AssertionResult StartGame(const std::string& tag,
-                                         const std::vector<std::string>& extra = {}) {
-        log_ = data_.path() / ("kerbside-" + tag + ".log");
-        std::vector<std::string> argv = {KERBSIDE_BINARY,
-                                         "--data-dir",
-                                         (data_.path() / ("save-" + tag)).string(),
-                                         "--width",
-                                         "1280",
-                                         "--height",
-                                         "720"};
-        argv.insert(argv.end(), extra.begin(), extra.end());
-        if (!game_.Start(argv, env_, log_)) return ::testing::AssertionFailure() << "no fork";
-        if (auto splash = WaitFor("scene: Splash"); !splash) return splash;
-        fs::path xlog = data_.path() / "xdotool.log";
-        if (RunTool({"xdotool", "search", "--sync", "--name", "Kerbside"}, env_, xlog) != 0)
-            return ::testing::AssertionFailure() << ReadFile(xlog);
-        wid_ = ReadFile(xlog);
-        wid_ = wid_.substr(0, wid_.find('\n'));
-        return ::testing::AssertionSuccess();
-    }
-
-    // Waits until `done(lines)` holds for the game's output so far. Fails when
-    // the game ended first, or when kPatience is up.
-    template <class F>
-    ::testing::AssertionResult WaitUntil(F done, double seconds = kPatience) {
-        auto end = Clock::now() + std::chrono::duration<double>(seconds);
-        while (true) {
-            bool ended = game_.Ended();
-            if (done(ReadLines(log_))) return ::testing::AssertionSuccess();
-            if (ended) return ::testing::AssertionFailure() << "the game ended\n" << ReadFile(log_);
-            if (Clock::now() > end)
-                return ::testing::AssertionFailure() << "gave up waiting\n" << ReadFile(log_);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
-    ::testing::AssertionResult WaitFor(const std::string& line) {
-        return WaitUntil([&](const std::vector<std::string>& lines) {
-            return std::find(lines.begin(), lines.end(), line) != lines.end();
-        });
-    }
-    // Until every one of these is in the given state ("button: X", "ready").
-    ::testing::AssertionResult WaitForAll(
-        const std::vector<std::pair<std::string, std::string>>& states) {
-        return WaitUntil([&](const std::vector<std::string>& lines) {
-            return std::all_of(states.begin(), states.end(), [&](const auto& s) {
-                return LastState(lines, s.first) == s.second;
-            });
-        });
-    }
-
-    // Presses a button once the game says it takes presses, and waits until it
-    // has gone (what every button this test presses does). A click the window
-    // never got is given again while the button is still there.
-    ::testing::AssertionResult Press(const Place& at, const std::string& button) {
-        std::string subject = "button: " + button;
-        if (auto ready = WaitForAll({{subject, "ready"}}); !ready)
-            return ready << "\n" << button << " was never ready";
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            RunTool({"xdotool", "mousemove", "--window", wid_, std::to_string(at.X(0.5f)),
-                     std::to_string(at.Y(0.5f)), "click", "1"},
-                    env_, data_.path() / "click.log");
-            if (WaitUntil([&](const auto& lines) { return LastState(lines, subject) != "ready"; },
-                          kClickPatience))
-                return ::testing::AssertionSuccess();
-        }
-        return ::testing::AssertionFailure() << "pressing " << button << " did nothing\n"
-                                             << ReadFile(log_);
-    }
-
-    // The window as the X server shows it now, into a PNG.
-    ::testing::AssertionResult Capture(const fs::path& png) {
-        fs::remove(png);
-        fs::path out = data_.path() / "import.log";
-        if (RunTool({"import", "-window", wid_, "PNG24:" + png.string()}, env_, out) != 0 ||
-            !fs::exists(png))
-            return ::testing::AssertionFailure() << "no capture: " << ReadFile(out);
-        return ::testing::AssertionSuccess();
-    }
-
-    // Closes the game as the desktop would; it must end cleanly and keep the
-    // saved progress.
-    ::testing::AssertionResult Quit() {
-        game_.Terminate();
-        int code = game_.Wait(kPatience);
-        if (code != 0)
-            return ::testing::AssertionFailure() << "exit code " << code << "\n" << ReadFile(log_);
-        if (ReadFile(log_).find("kerbside: saved progress in") == std::string::npos)
-            return ::testing::AssertionFailure() << "no clean end\n" << ReadFile(log_);
-        return ::testing::AssertionSuccess();
-    }
-
-    Child xvfb_, game_;
-    std::string display_, wid_;
-    std::vector<std::string> env_;
-    fs::path log_;
-    Place play_;
-};
-
-struct Rgb {
-    int r, g, b;
-};
-
 // The HUD's colours, as the gameplay scene sets them.
 constexpr Rgb kGlass{18, 33, 51}, kSteerBlue{63, 134, 200}, kPedalGreen{69, 168, 92};
 
-bool Near(Rgb c, Rgb want, int tolerance) {
-    return std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
-           std::abs(c.b - want.b) <= tolerance;
-}
-
-class Picture {
-public:
-    explicit Picture(std::shared_ptr<engine::Texture> t) : t_(std::move(t)) {}
-    // Row 0 is the top of the window.
-    Rgb At(int x, int yTop) const {
-        int y = t_->height() - 1 - yTop;
-        size_t i =
-            (static_cast<size_t>(y) * static_cast<size_t>(t_->width()) + static_cast<size_t>(x)) *
-            4;
-        const auto& p = t_->pixels();
-        return {p[i], p[i + 1], p[i + 2]};
+class WindowSmokeTest : public testing_support::WindowTest {
+protected:
+    // Where the new player's two presses land.
+    void MenuLayout() {
+        Layout("Menu", kAcceptButton);
+        Frames(2);  // the menu has started (and closed what it closes at start)
+        accept_ = Placed(kAcceptButton, 60);
+        play_ = Placed(kPlayButton, 60);
     }
-    // Share of the pixels in a box that pass `test`.
-    template <class F>
-    double Share(int x0, int y0, int x1, int y1, F test) const {
-        int hit = 0, all = 0;
-        for (int y = y0; y < y1; y += 2)
-            for (int x = x0; x < x1; x += 2) {
-                ++all;
-                hit += test(At(x, y)) ? 1 : 0;
-            }
-        return all ? static_cast<double>(hit) / all : 0;
+    // From the splash into the city as a new player.
+    ::testing::AssertionResult IntoTheCity() {
+        if (auto r = Press(accept_, kAcceptButton); !r) return r;
+        if (auto r = Press(play_, kPlayButton); !r) return r;
+        return WaitFor("scene: GamePlay");
     }
-    size_t DistinctColours() const {
-        std::set<int> seen;
-        for (int y = 0; y < t_->height(); y += 3)
-            for (int x = 0; x < t_->width(); x += 3) {
-                Rgb c = At(x, y);
-                seen.insert((c.r >> 4) << 8 | (c.g >> 4) << 4 | (c.b >> 4));
-            }
-        return seen.size();
-    }
-
-private:
-    std::shared_ptr<engine::Texture> t_;
+    Place accept_, play_;
 };
 
 TEST_F(WindowSmokeTest, PlaysFromTheSplashThroughTheMenuIntoTheCity) {
@@ -410,7 +69,7 @@ TEST_F(WindowSmokeTest, PlaysFromTheSplashThroughTheMenuIntoTheCity) {
         GTEST_SKIP() << missing << " is not installed (tools/install-deps.sh installs it)";
 
     // Where the buttons and panels sit, from the game's own layout.
-    play_ = Layout("Menu", kPlayButton);
+    MenuLayout();
     Place cash = Layout("GamePlay", "HUD/CashText");
     Place speed = Placed("HUD/SpeedMeterPanel");
     Place left = Placed(kLeftButton);
@@ -423,10 +82,9 @@ TEST_F(WindowSmokeTest, PlaysFromTheSplashThroughTheMenuIntoTheCity) {
 
     // Menu, PLAY, the objective confirmed, the engine started: the player has
     // the controls, and the picture is taken.
-    fs::path shot = fs::path(KERBSIDE_BINARY).parent_path().parent_path() / "window-smoke.png";
+    fs::path shot = ShotPath("window-smoke.png");
     ASSERT_TRUE(StartGame("play"));
-    ASSERT_TRUE(Press(play_, kPlayButton));
-    ASSERT_TRUE(WaitFor("scene: GamePlay"));
+    ASSERT_TRUE(IntoTheCity());
     ASSERT_TRUE(Press(ok, kOkButton));
     ASSERT_TRUE(Press(start, kEngineButton));
     ASSERT_TRUE(WaitForAll({{std::string("button: ") + kAccelerator, "ready"},
@@ -442,7 +100,7 @@ TEST_F(WindowSmokeTest, PlaysFromTheSplashThroughTheMenuIntoTheCity) {
     // own screenshot is taken of the first frame the splash is drawn.
     fs::path esShot = data_.path() / "splash-es.png";
     fs::path esLog = data_.path() / "kerbside-es.log";
-    Child es;
+    testing_support::Child es;
     ASSERT_TRUE(
         es.Start({KERBSIDE_BINARY, "--gles", "--data-dir", (data_.path() / "save-es").string(),
                   "--screenshot", esShot.string(), "--after-scene", "Splash", "--after", "0"},
@@ -503,13 +161,13 @@ TEST_F(WindowSmokeTest, PlaysFromTheSplashThroughTheMenuIntoTheCity) {
 }
 
 // A level whose time runs out ends on the fail panel with its reason and the
-// normal buttons. The game runs on a copy of its data where Career level 1
-// allows two seconds: they run out during the intro.
+// normal buttons. The game runs on a copy of its data where the stand-in
+// career level allows two seconds.
 TEST_F(WindowSmokeTest, ShowsTheFailPanelWhenTheTimeRunsOut) {
     std::string missing;
     if (ToolsMissing(&missing))
         GTEST_SKIP() << missing << " is not installed (tools/install-deps.sh installs it)";
-    play_ = Layout("Menu", kPlayButton);
+    MenuLayout();
     Layout("GamePlay", "HUD/FailPanel");
     // Shown and left to finish popping up, so the rectangles are the final ones.
     Place panel = Placed("HUD/FailPanel", 60);
@@ -528,9 +186,9 @@ TEST_F(WindowSmokeTest, ShowsTheFailPanelWhenTheTimeRunsOut) {
     std::ofstream(level) << text;
 
     ASSERT_TRUE(StartX());
-    fs::path shot = fs::path(KERBSIDE_BINARY).parent_path().parent_path() / "window-fail.png";
+    fs::path shot = ShotPath("window-fail.png");
     ASSERT_TRUE(StartGame("fail", {"--assets", assets.string()}));
-    ASSERT_TRUE(Press(play_, kPlayButton));
+    ASSERT_TRUE(IntoTheCity());
     // Nothing more is pressed: the two seconds run out while the intro flies.
     // The fail animation ends with a fade: the picture is taken once it is over.
     ASSERT_TRUE(WaitForAll({{"panel: HUD/FailPanel", "shown"},
@@ -597,8 +255,7 @@ TEST_F(WindowSmokeTest, CareerLevelOneIsPlayedToTheCompletePanelByTheAutopilot) 
     engine_.reset();
 
     ASSERT_TRUE(StartX());
-    fs::path build = fs::path(KERBSIDE_BINARY).parent_path().parent_path();
-    fs::path boarding = build / "window-boarding.png", complete = build / "window-complete.png";
+    fs::path boarding = ShotPath("window-boarding.png"), complete = ShotPath("window-complete.png");
     ASSERT_TRUE(StartGame("autoplay", {"--autoplay", "--mode", "0", "--level", "1"}));
     ASSERT_TRUE(WaitFor("autoplay: driving to ElmGrove"));
     // The stop has taken the bus: the boarding cut-scene, once its fade is over.
@@ -614,7 +271,7 @@ TEST_F(WindowSmokeTest, CareerLevelOneIsPlayedToTheCompletePanelByTheAutopilot) 
 
     // One result line, complete, with the reward paid.
     std::string line;
-    for (const std::string& l : ReadLines(log_))
+    for (const std::string& l : testing_support::ReadLines(log_))
         if (l.rfind("{\"mode\":0,\"level\":1,", 0) == 0) line = l;
     ASSERT_FALSE(line.empty()) << ReadFile(log_);
     auto result = nlohmann::json::parse(line);
@@ -645,7 +302,7 @@ TEST_F(WindowSmokeTest, CareerLevelOneIsPlayedToTheCompletePanelByTheAutopilot) 
 
     // The save: level 2 unlocked, the reward in the cash.
     fs::path saveLog = data_.path() / "save-show.log";
-    Child show;
+    testing_support::Child show;
     ASSERT_TRUE(show.Start(
         {KERBSIDE_BINARY, "save", "show", "--data-dir", (data_.path() / "save-autoplay").string()},
         env_, saveLog));
@@ -665,13 +322,12 @@ TEST_F(WindowSmokeTest, TheCityIsDrawnAtTheTerminalAJunctionAndACarPark) {
     std::string missing;
     if (ToolsMissing(&missing))
         GTEST_SKIP() << missing << " is not installed (tools/install-deps.sh installs it)";
-    play_ = Layout("Menu", kPlayButton);
+    MenuLayout();
     Layout("GamePlay", "HUD/CashText");
     Place ok = Placed(kOkButton, 60);
     Place start = Placed(kEngineButton);
     engine_.reset();
     ASSERT_TRUE(StartX());
-    fs::path build = fs::path(KERBSIDE_BINARY).parent_path().parent_path();
     struct View {
         const char* tag;
         const char* place;
@@ -679,9 +335,9 @@ TEST_F(WindowSmokeTest, TheCityIsDrawnAtTheTerminalAJunctionAndACarPark) {
     for (View v : {View{"terminal", "BusTerminal/bay1"}, View{"junction", "E4"},
                    View{"carpark", "ParkingHarbour/entry"}}) {
         SCOPED_TRACE(v.tag);
-        fs::path shot = build / (std::string("window-city-") + v.tag + ".png");
+        fs::path shot = ShotPath(std::string("window-city-") + v.tag + ".png");
         ASSERT_TRUE(StartGame(v.tag, {"--start-at", v.place}));
-        ASSERT_TRUE(Press(play_, kPlayButton));
+        ASSERT_TRUE(IntoTheCity());
         ASSERT_TRUE(Press(ok, kOkButton));
         ASSERT_TRUE(Press(start, kEngineButton));
         ASSERT_TRUE(

@@ -231,3 +231,26 @@ TEST_F(UIEventSystemTest, RaycastListsElementsTopMostFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a tap at a point would click: the top-most element's nearest click
+// handler, or nothing over a bare canvas or a label that lets pointers through.
+TEST_F(UIEventSystemTest, ClickTargetAtNamesWhatATapWouldReach) {
+    GameObject* canvas = MakeCanvas("Canvas");
+    Button* back = MakeButton("Back", canvas, {0, 0});
+    Button* front = MakeButton("Front", canvas, {150, 0});
+    GameObject* label = MakeBox("Label", back->gameObject(), {0, 0}, {40, 40});
+    Frame();
+    auto* es = engine::EventSystem::Current();
+    ASSERT_NE(es, nullptr);
+    EXPECT_EQ(es->ClickTargetAt({540, 360}), back->gameObject());
+    EXPECT_EQ(es->ClickTargetAt({700, 360}), front->gameObject()) << "the later sibling is on top";
+    EXPECT_EQ(es->ClickTargetAt({640, 360}), back->gameObject()) << "a child passes the tap up";
+    EXPECT_EQ(es->ClickTargetAt({100, 100}), nullptr);
+    label->GetComponent<engine::Image>()->raycastTarget = false;
+    back->gameObject()->SetActive(false);
+    EXPECT_EQ(es->ClickTargetAt({540, 360}), nullptr);
+}
+
+}  // namespace

@@ -283,3 +283,25 @@ TEST_F(SettingsControllerTest, WorksWithoutAMusicObjectOrReferences) {
 }
 
 }  // namespace
+
+namespace {
+
+// The program applies the saved quality when it starts, before any settings
+// panel exists; a new player keeps the engine's default.
+TEST_F(SettingsControllerTest, TheSavedQualityIsAppliedOnItsOwn) {
+    using SV = game::StaticVariables;
+    engine::QualitySettings::SetQualityLevel(2);
+    game::SettingsController::ApplySavedQuality();
+    EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 2);
+    struct Case {
+        int index, level;
+    };
+    for (const Case& c : {Case{0, 1}, Case{2, 3}, Case{1, 2}, Case{7, 2}, Case{-1, 2}}) {
+        SCOPED_TRACE(c.index);
+        engine::Prefs::SetInt(SV::currentGraphicsIndexPrefs, c.index);
+        game::SettingsController::ApplySavedQuality();
+        EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), c.level);
+    }
+}
+
+}  // namespace
