@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <numbers>
 #include <queue>
 
 namespace packages {
@@ -13,7 +14,7 @@ using engine::Vector3;
 namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
-constexpr float kDeg = 180.0f / 3.14159265f;
+constexpr float kDeg = 180.0f / std::numbers::pi_v<float>;
 // Curvature is the heading change across this many metres either side, as
 // routes measure it, so the small kinks where a road bends are not corners.
 constexpr float kCurveSpan = 6.0f;
@@ -105,21 +106,20 @@ TrafficLanes::TrafficLanes(LaneGraph graph) : graph_(std::move(graph)) {
     }
 
     // Speeds, a metre at a time.
-    advised_.assign(n, {});
+    curve_.assign(n, {});
     for (size_t e = 0; e < n; ++e) {
         if (!traffic_[e]) continue;
         int ei = static_cast<int>(e);
         float len = edges[e].length();
-        float limit = edges[e].speedLimit / 3.6f;
         int count = static_cast<int>(std::ceil(len)) + 1;
-        advised_[e].resize(static_cast<size_t>(count));
+        curve_[e].resize(static_cast<size_t>(count));
         for (int k = 0; k < count; ++k) {
             float s = std::min(static_cast<float>(k), len);
             float a = std::max(0.0f, s - kCurveSpan), b = std::min(len, s + kCurveSpan);
             float turn = std::fabs(Polyline::TurnBetween(DirectionOn(ei, a), DirectionOn(ei, b)));
             float curvature = b - a > 0.5f ? turn / kDeg / (b - a) : 0;
             float v = curvature > 1e-4f ? std::sqrt(kLateralAccel / curvature) : kInf;
-            advised_[e][static_cast<size_t>(k)] = std::min(limit, v);
+            curve_[e][static_cast<size_t>(k)] = v;
         }
     }
 
@@ -172,11 +172,15 @@ const std::vector<int>& TrafficLanes::RoadLanes(int road, bool forward) const {
     return road >= 0 && i < roadLanes_.size() ? roadLanes_[i] : none;
 }
 
-float TrafficLanes::AdvisedSpeed(int e, float along) const {
-    const std::vector<float>& v = advised_[static_cast<size_t>(e)];
+float TrafficLanes::CurveSpeed(int e, float along) const {
+    const std::vector<float>& v = curve_[static_cast<size_t>(e)];
     if (v.empty()) return 0;
     int k = static_cast<int>(std::lround(along));
     return v[static_cast<size_t>(std::clamp(k, 0, static_cast<int>(v.size()) - 1))];
+}
+
+float TrafficLanes::AdvisedSpeed(int e, float along) const {
+    return std::min(edge(e).speedLimit / 3.6f, CurveSpeed(e, along));
 }
 
 Vector3 TrafficLanes::PointOn(int e, float along) const {
@@ -253,14 +257,33 @@ void TrafficLanes::BuildConflicts(int junction) const {
     }
 }
 
-std::vector<float> TrafficLanes::DistancesTo(int node) const {
+std::vector<float> TrafficLanes::DistancesTo(const Vector3& p, float radius) const {
     const auto& nodes = graph_.nodes();
     std::vector<float> dist(nodes.size(), kInf);
-    if (node < 0 || static_cast<size_t>(node) >= nodes.size()) return dist;
     using Item = std::pair<float, int>;
     std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
-    dist[static_cast<size_t>(node)] = 0;
-    open.push({0, node});
+    auto onTraffic = [&](const LaneNode& n) {
+        return std::any_of(n.in.begin(), n.in.end(), [&](int e) { return IsTraffic(e); }) ||
+               std::any_of(n.out.begin(), n.out.end(), [&](int e) { return IsTraffic(e); });
+    };
+    int nearest = -1;
+    float nearestD = kInf;
+    for (size_t v = 0; v < nodes.size(); ++v) {
+        if (!onTraffic(nodes[v])) continue;
+        float d = Polyline::FlatDistance(nodes[v].position, p);
+        if (d < nearestD) {
+            nearestD = d;
+            nearest = static_cast<int>(v);
+        }
+        if (d <= radius) {
+            dist[v] = d;
+            open.push({d, static_cast<int>(v)});
+        }
+    }
+    if (open.empty() && nearest >= 0) {
+        dist[static_cast<size_t>(nearest)] = nearestD;
+        open.push({nearestD, nearest});
+    }
     while (!open.empty()) {
         auto [d, v] = open.top();
         open.pop();
@@ -276,23 +299,6 @@ std::vector<float> TrafficLanes::DistancesTo(int node) const {
         }
     }
     return dist;
-}
-
-int TrafficLanes::NearestNode(const Vector3& p) const {
-    const auto& nodes = graph_.nodes();
-    int best = -1;
-    float bestD = kInf;
-    for (size_t v = 0; v < nodes.size(); ++v) {
-        bool leaves = std::any_of(nodes[v].out.begin(), nodes[v].out.end(),
-                                  [&](int o) { return IsTraffic(o); });
-        if (!leaves) continue;
-        float d = Polyline::FlatDistance(nodes[v].position, p);
-        if (d < bestD) {
-            bestD = d;
-            best = static_cast<int>(v);
-        }
-    }
-    return best;
 }
 
 }  // namespace packages

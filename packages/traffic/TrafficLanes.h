@@ -72,6 +72,8 @@ public:
     // The fastest a car should take metre `along` of `e` (m/s): its curve at
     // kLateralAccel and the road's limit.
     float AdvisedSpeed(int e, float along) const;
+    // The same for the curve alone, whatever the limit.
+    float CurveSpeed(int e, float along) const;
     const std::vector<Crossing>& Crossings(int e) const {
         return crossings_[static_cast<size_t>(e)];
     }
@@ -82,11 +84,11 @@ public:
     engine::Vector3 PointOn(int e, float along) const;
     engine::Vector3 DirectionOn(int e, float along) const;
 
-    // Metres of lane from every node to `node` along the traffic edges;
-    // infinity where there is no way.
-    std::vector<float> DistancesTo(int node) const;
-    // The node nearest `p` (flat) that a traffic edge leaves from.
-    int NearestNode(const engine::Vector3& p) const;
+    // Metres from every node to `p` along the traffic edges: to any node
+    // within `radius` of it, and from there straight to it (so a point on a
+    // two-way road is reached by either of its lanes). Infinity where there
+    // is no way.
+    std::vector<float> DistancesTo(const engine::Vector3& p, float radius) const;
 
 private:
     void BuildConflicts(int junction) const;
@@ -95,7 +97,7 @@ private:
     std::vector<char> traffic_;
     std::vector<std::vector<int>> next_;
     std::vector<std::vector<std::vector<int>>> transits_;
-    std::vector<std::vector<float>> advised_;  // per metre
+    std::vector<std::vector<float>> curve_;  // m/s, per metre
     std::vector<std::vector<Crossing>> crossings_;
     std::vector<std::vector<int>> roadLanes_;  // [road * 2 + (forward ? 0 : 1)]
     std::vector<std::vector<int>> junctionEdges_;

@@ -59,9 +59,8 @@ TEST(TrafficLanesTest, EveryRoadLaneOfTheCityHasAWayOnThroughTrafficEdgesOnly) {
         ++lanes;
         const auto& ways = t.Transits(ei);
         const auto& next = t.Next(ei);
-        bool carriesOn = std::any_of(next.begin(), next.end(), [&](int n) {
-            return t.edge(n).kind == LaneKind::Road;
-        });
+        bool carriesOn = std::any_of(next.begin(), next.end(),
+                                     [&](int n) { return t.edge(n).kind == LaneKind::Road; });
         EXPECT_TRUE(carriesOn || !ways.empty()) << t.graph().Describe(ei);
         if (!ways.empty()) ++atJunctions;
         for (const auto& way : ways) {
@@ -77,9 +76,8 @@ TEST(TrafficLanesTest, EveryRoadLaneOfTheCityHasAWayOnThroughTrafficEdgesOnly) {
                 EXPECT_TRUE(nodes.insert(t.edge(way[k]).to).second) << "round the ring twice";
             }
             const auto& after = t.Next(way.back());
-            EXPECT_TRUE(std::any_of(after.begin(), after.end(), [&](int n) {
-                return t.edge(n).kind == LaneKind::Road;
-            }));
+            EXPECT_TRUE(std::any_of(after.begin(), after.end(),
+                                    [&](int n) { return t.edge(n).kind == LaneKind::Road; }));
         }
     }
     EXPECT_GT(lanes, 200);
@@ -132,9 +130,9 @@ TEST(TrafficLanesTest, ALeftTurnMeetsTheOncomingStraightButParallelStraightsDoNo
     // The straight on from the kerb lane runs 3.5 m beside the inner one.
     int straightKerb = -1;
     for (const auto& way : t.Transits(kerb))
-        if (t.edge(way.front()).lane == 1 && std::fabs(Polyline::TurnBetween(
-                                                 t.DirectionOn(kerb, t.Length(kerb)),
-                                                 t.DirectionOn(way.front(), 0))) < 5)
+        if (t.edge(way.front()).lane == 1 &&
+            std::fabs(Polyline::TurnBetween(t.DirectionOn(kerb, t.Length(kerb)),
+                                            t.DirectionOn(way.front(), 0))) < 5)
             straightKerb = way.front();
     ASSERT_GE(straightKerb, 0);
     auto conflicts = [&](int a, int b) {
@@ -205,9 +203,9 @@ TEST(TrafficLanesTest, ACarWaitingAtAStopLineIsClearOfEveryOtherConnector) {
                         };
                         if (dist > reach(d) + reach(f)) apart = true;
                     }
-                    EXPECT_TRUE(apart) << t->graph().Describe(ci) << " at " << s
-                                       << " m sweeps over a car waiting on "
-                                       << t->graph().Describe(lane);
+                    EXPECT_TRUE(apart)
+                        << t->graph().Describe(ci) << " at " << s
+                        << " m sweeps over a car waiting on " << t->graph().Describe(lane);
                     if (!apart) break;
                 }
                 ++checked;
@@ -225,7 +223,8 @@ TEST(TrafficLanesTest, StraightLanesRunAtTheLimitAndTurnsAtTheirCurveSpeed) {
     int right = TurnFrom(t, kerb, 90);
     ASSERT_GE(right, 0);
     float slowest = 1e9f;
-    for (float s = 0; s <= t.Length(right); s += 1) slowest = std::min(slowest, t.AdvisedSpeed(right, s));
+    for (float s = 0; s <= t.Length(right); s += 1)
+        slowest = std::min(slowest, t.AdvisedSpeed(right, s));
     // A quarter circle: the radius is the arc over a right angle.
     float radius = t.Length(right) / (3.14159265f / 2);
     EXPECT_NEAR(slowest, std::sqrt(TrafficLanes::kLateralAccel * radius), 0.25f * slowest);
@@ -257,16 +256,24 @@ TEST(TrafficLanesTest, DistancesRunAgainstTheLanesToTheGoal) {
     TrafficLanes t(testcity::SquareTown());
     int kerb = AvenueIntoM(t, 1);
     int goal = t.edge(kerb).to;
-    std::vector<float> d = t.DistancesTo(goal);
+    Vector3 at = t.graph().nodes()[static_cast<size_t>(goal)].position;
+    std::vector<float> d = t.DistancesTo(at, 0.5f);
     EXPECT_EQ(d[static_cast<size_t>(goal)], 0);
     EXPECT_NEAR(d[static_cast<size_t>(t.edge(kerb).from)], t.Length(kerb), 1e-3f);
     // The node just past the goal is reached only the long way round.
     int after = t.edge(t.Transits(kerb).front().front()).to;
     EXPECT_GT(d[static_cast<size_t>(after)], 300);
     EXPECT_LT(d[static_cast<size_t>(after)], 3000);
-    EXPECT_EQ(t.NearestNode(t.graph().nodes()[static_cast<size_t>(goal)].position +
-                            Vector3{0.2f, 0, 0}),
-              goal);
+    // With a wider reach the lanes the other way count too: the start of
+    // the southbound lane beside the goal is 7 m from it.
+    int southStart = -1;
+    for (int e : t.RoadLanes(t.graph().roads().FindRoad("Avenue"), false))
+        if (t.edge(e).lane == 0 && Polyline::FlatDistance(t.edge(e).line.PointAt(0), at) < 8.0f)
+            southStart = t.edge(e).from;
+    ASSERT_GE(southStart, 0);
+    std::vector<float> wide = t.DistancesTo(at, 12.0f);
+    EXPECT_NEAR(wide[static_cast<size_t>(southStart)], 7.0f, 0.1f);
+    EXPECT_GT(d[static_cast<size_t>(southStart)], 300);
 }
 
 }  // namespace
