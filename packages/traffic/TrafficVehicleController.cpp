@@ -85,7 +85,7 @@ void TrafficVehicleController::Awake() {
     engine::GameObject* self = gameObject();
     Vector3 lo{kInf, kInf, kInf}, hi{-kInf, -kInf, -kInf};
     for (engine::BoxCollider* box : self->GetComponentsInChildren<engine::BoxCollider>(true)) {
-        if (box->isTrigger()) continue;
+        if (box->isTrigger() || !box->enabled()) continue;
         const engine::Transform& t = box->gameObject()->transform();
         Vector3 h = box->size() * 0.5f;
         for (int k = 0; k < 8; ++k) {
@@ -179,10 +179,11 @@ bool TrafficVehicleController::PlaceOnLane() {
                    ? 0
                    : engine::Engine::Current().random().Range(0, static_cast<int>(nearest.size()));
     startEdge_ = nearest[static_cast<size_t>(pick)].first;
-    // Never right on the end of a lane: a car there would stand on the line.
-    float len = lanes.Length(startEdge_);
-    startAlong_ = std::clamp(nearest[static_cast<size_t>(pick)].second, std::min(len, 0.5f),
-                             std::max(0.0f, len - halfLength_ - 1.0f));
+    startAlong_ = nearest[static_cast<size_t>(pick)].second;
+    // Never on a stop line: its front would stick out into the junction.
+    if (!lanes.Transits(startEdge_).empty())
+        startAlong_ =
+            std::min(startAlong_, std::max(0.0f, lanes.Length(startEdge_) - halfLength_ - 1.0f));
     return true;
 }
 

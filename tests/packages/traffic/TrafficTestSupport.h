@@ -20,6 +20,29 @@ namespace traffic_test {
 
 using packages::TrafficVehicleController;
 
+// Whether the flat boxes of two cars overlap.
+inline bool Touch(const TrafficVehicleController* a, const TrafficVehicleController* b) {
+    auto axisReach = [](const TrafficVehicleController* c, const engine::Vector3& ax) {
+        const engine::Transform& t = c->gameObject()->transform();
+        engine::Vector3 f{t.forward().x, 0, t.forward().z};
+        engine::Vector3 r{t.right().x, 0, t.right().z};
+        return c->halfLength() * std::fabs(engine::Vector3::Dot(f.Normalized(), ax)) +
+               c->halfWidth() * std::fabs(engine::Vector3::Dot(r.Normalized(), ax));
+    };
+    engine::Vector3 pa = a->gameObject()->transform().position();
+    engine::Vector3 pb = b->gameObject()->transform().position();
+    engine::Vector3 d{pb.x - pa.x, 0, pb.z - pa.z};
+    for (const TrafficVehicleController* c : {a, b}) {
+        const engine::Transform& t = c->gameObject()->transform();
+        engine::Vector3 f = engine::Vector3{t.forward().x, 0, t.forward().z}.Normalized();
+        engine::Vector3 r = engine::Vector3{t.right().x, 0, t.right().z}.Normalized();
+        for (const engine::Vector3& ax : {f, r})
+            if (std::fabs(engine::Vector3::Dot(d, ax)) > axisReach(a, ax) + axisReach(b, ax))
+                return false;
+    }
+    return true;
+}
+
 class TrafficFixture : public physics_test::PhysicsFixture {
 protected:
     // The square town under the lanes; `City` loads the game's city.
@@ -89,28 +112,6 @@ protected:
         return Car(name, e, along);
     }
 
-    // Whether the flat boxes of two cars overlap.
-    static bool Touch(const TrafficVehicleController* a, const TrafficVehicleController* b) {
-        auto axisReach = [](const TrafficVehicleController* c, const engine::Vector3& ax) {
-            const engine::Transform& t = c->gameObject()->transform();
-            engine::Vector3 f{t.forward().x, 0, t.forward().z};
-            engine::Vector3 r{t.right().x, 0, t.right().z};
-            return c->halfLength() * std::fabs(engine::Vector3::Dot(f.Normalized(), ax)) +
-                   c->halfWidth() * std::fabs(engine::Vector3::Dot(r.Normalized(), ax));
-        };
-        engine::Vector3 pa = a->gameObject()->transform().position();
-        engine::Vector3 pb = b->gameObject()->transform().position();
-        engine::Vector3 d{pb.x - pa.x, 0, pb.z - pa.z};
-        for (const TrafficVehicleController* c : {a, b}) {
-            const engine::Transform& t = c->gameObject()->transform();
-            engine::Vector3 f = engine::Vector3{t.forward().x, 0, t.forward().z}.Normalized();
-            engine::Vector3 r = engine::Vector3{t.right().x, 0, t.right().z}.Normalized();
-            for (const engine::Vector3& ax : {f, r})
-                if (std::fabs(engine::Vector3::Dot(d, ax)) > axisReach(a, ax) + axisReach(b, ax))
-                    return false;
-        }
-        return true;
-    }
     // Any two active cars of `cars_` touching: their names, or "".
     std::string Touching() const {
         for (size_t i = 0; i < cars_.size(); ++i)
