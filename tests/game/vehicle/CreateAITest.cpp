@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "game/presentation/behaviours/DestroyFarObject.h"
@@ -37,6 +38,22 @@ protected:
     }
     // Points the camera at the sky, so that it sees no road.
     void LookAway() { camera_->transform().SetLocalEulerAngles({-80, 0, 0}); }
+    // Traffic on (the pool made) with nothing placed yet: the first search
+    // is held off by the timer.
+    void PoolOnly() {
+        LookAway();
+        spawner_->vehicleTimer = 1000;
+        StartTraffic();
+        Steps(1);
+        ASSERT_EQ(spawner_->vehiclesList.size(), 8u);
+    }
+    // Every `every`-th node of `road`, starting at `first`.
+    std::vector<GameObject*> Spread(const std::string& road, size_t first, size_t every) {
+        std::vector<GameObject*> out;
+        auto nodes = NodesOf(road);
+        for (size_t i = first; i < nodes.size(); i += every) out.push_back(nodes[i]->gameObject());
+        return out;
+    }
 };
 
 TEST_F(CreateAITest, MakesThePoolOnceWhenFirstSwitchedOnAndFillsTheRoadAroundThePlayer) {
@@ -74,6 +91,265 @@ TEST_F(CreateAITest, MakesThePoolOnceWhenFirstSwitchedOnAndFillsTheRoadAroundThe
     spawner_->SetEnabled(true);
     Steps(1);
     EXPECT_EQ(spawner_->vehiclesList.size(), 8u);
+}
+
+TEST_F(CreateAITest, WithEightCarsOnTheRoadNoFurtherCarIsPlacedHoweverManyNodesAreFree) {
+    PlacePlayer({0, 0, -2000}, 0);  // far off, so nothing is cleared for distance
+    ai_->player = nullptr;
+    PoolOnly();
+    std::vector<GameObject*> nodes = Spread("RingRoad", 0, 6);
+    ASSERT_GT(nodes.size(), 20u);
+    size_t k = 0;
+    for (; k < nodes.size() && ActiveCars() < 8; ++k) spawner_->InstantiateVehicle(nodes[k]);
+    ASSERT_EQ(ActiveCars(), 8);
+    EXPECT_EQ(ai_->currentVehicles, 8);
+    for (; k < nodes.size(); ++k) spawner_->InstantiateVehicle(nodes[k]);
+    EXPECT_EQ(ActiveCars(), 8);
+    EXPECT_EQ(ai_->currentVehicles, 8);
+    // Nor does the search, however often it runs.
+    spawner_->vehicleTimer = 0;
+    spawner_->InstantiateTime = 0;
+    RunSeconds(3);
+    EXPECT_EQ(ActiveCars(), 8);
+    EXPECT_EQ(spawner_->GetpooledVehicle(), nullptr);
+}
+
+TEST_F(CreateAITest, ANodeWithinTheOverlapRadiusOfACarGetsNoCar) {
+    struct Case {
+        const char* what;
+        float vehicleAt;  // metres from the node; 0: none
+        bool placed;
+    };
+    const Case cases[] = {
+        {"a free node", 0, true},
+        {"a car 10 m off, inside the overlap radius", 10, false},
+        {"a car 20 m off, outside it", 20, true},
+    };
+    PoolOnly();
+    ASSERT_EQ(spawner_->OverlapCheckRadius, 12);
+    auto nodes = NodesOf("HighStreet");
+    GameObject* node = nodes[12]->gameObject();
+    Vector3 at = node->transform().position();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        spawner_->OffVehicles();
+        GameObject* other = nullptr;
+        if (c.vehicleAt > 0) {
+            // Standing on the pavement beside the node, not in the lane.
+            other = Box("Parked", at + Vector3{0, 0, c.vehicleAt}, {1.8f, 1.5f, 4.4f});
+            other->tag = "Vehicle";
+            other->GetComponent<engine::Rigidbody>()->SetIsKinematic(true);
+        }
+        spawner_->AiVehicleCreated = nullptr;
+        spawner_->InstantiateVehicle(node);
+        EXPECT_EQ(spawner_->AiVehicleCreated.Get() != nullptr, c.placed);
+        EXPECT_EQ(ai_->currentVehicles, c.placed ? 1 : 0);
+        if (other) engine::Destroy(other);
+        Steps(1);
+    }
+}
+
+TEST_F(CreateAITest, NodesNearerTheSpawnerThanItsInnerRadiusGetNoCar) {
+    auto nodes = NodesOf("HighStreet");
+    Vector3 at = nodes[12]->gameObject()->transform().position();
+    PlacePlayer(at, 90);
+    LookAway();
+    StartTraffic();
+    Step();  // the first search, as the pool is made
+    int checked = 0;
+    for (TrafficVehicleController* car : Pool()) {
+        if (!car->gameObject()->activeSelf()) continue;
+        // Just put down: its node is still the one it was put on.
+        GameObject* n = car->currentNode.Get();
+        ASSERT_NE(n, nullptr);
+        EXPECT_GT(Vector3::Distance(n->transform().position(), spawner_->transform().position()),
+                  spawner_->vehInstMinRadius);
+        ++checked;
+    }
+    EXPECT_GE(checked, 3);
+    // There were nodes within the inner radius to refuse.
+    int near = 0;
+    for (PathNode* n : nodes)
+        if (Vector3::Distance(n->gameObject()->transform().position(), at) <=
+            spawner_->vehInstMinRadius)
+            ++near;
+    EXPECT_GE(near, 2);
+}
+
+TEST_F(CreateAITest, OnATwoWayNodeHalfTheCarsTakeEachLaneExactlyALaneWidthOff) {
+    PoolOnly();
+    auto nodes = NodesOf("MillRoad");  // one lane each way
+    ASSERT_GT(nodes.size(), 10u);
+    PathNode* node = nodes[8];
+    ASSERT_EQ(node->mode, "TwoWay");
+    Vector3 at = node->gameObject()->transform().position();
+    Vector3 toNext = node->nextNode->transform().position() - at;
+    int forward = 0, backward = 0;
+    for (int k = 0; k < 80; ++k) {
+        spawner_->OffVehicles();
+        spawner_->InstantiateVehicle(node->gameObject());
+        GameObject* car = spawner_->AiVehicleCreated.Get();
+        ASSERT_NE(car, nullptr);
+        ASSERT_TRUE(car->activeSelf());
+        auto* driver = car->GetComponent<TrafficVehicleController>();
+        const engine::Transform& t = car->transform();
+        Vector3 off = t.position() - at;
+        // A full lane width to the car's own right, at the node.
+        EXPECT_NEAR(Polyline::FlatDistance(t.position(), at), node->laneWidth, 1e-3f);
+        EXPECT_NEAR(Vector3::Dot(Vector3{off.x, 0, off.z}, t.right()), node->laneWidth, 1e-3f);
+        bool alongRoad = Vector3::Dot(t.forward(), toNext) > 0;
+        if (driver->routeState == "PreviousPoint") {
+            EXPECT_EQ(driver->laneSide, 2);
+            EXPECT_TRUE(alongRoad);
+            EXPECT_EQ(driver->nextNode.Get(), node->previousNode.Get());
+            ++forward;
+        } else {
+            EXPECT_EQ(driver->routeState, "NextPoint");
+            EXPECT_EQ(driver->laneSide, 3);
+            EXPECT_FALSE(alongRoad);
+            EXPECT_EQ(driver->nextNode.Get(), node->nextNode.Get());
+            ++backward;
+        }
+        EXPECT_EQ(driver->currentNode.Get(), node->gameObject());
+        // The lane it joins runs the way it faces.
+        Vector3 lane = driver->laneStartPosition();
+        EXPECT_LT(Polyline::FlatDistance(lane, t.position()), node->laneWidth);
+    }
+    EXPECT_GT(forward, 25);
+    EXPECT_GT(backward, 25);
+}
+
+TEST_F(CreateAITest, OnAOneWayNodeTheCarStandsWithinHalfALaneWidthEitherSide) {
+    PoolOnly();
+    auto nodes = NodesOf("ChurchStreet");  // two lanes, one way
+    ASSERT_GT(nodes.size(), 10u);
+    PathNode* node = nodes[8];
+    ASSERT_EQ(node->mode, "OneWay");
+    Vector3 at = node->gameObject()->transform().position();
+    Vector3 toNext = node->nextNode->transform().position() - at;
+    float left = 0, right = 0;
+    for (int k = 0; k < 80; ++k) {
+        spawner_->OffVehicles();
+        spawner_->InstantiateVehicle(node->gameObject());
+        GameObject* car = spawner_->AiVehicleCreated.Get();
+        ASSERT_NE(car, nullptr);
+        const engine::Transform& t = car->transform();
+        Vector3 off = t.position() - at;
+        float side = Vector3::Dot(Vector3{off.x, 0, off.z}, t.right());
+        EXPECT_LE(std::fabs(side), node->laneWidth / 2 + 1e-4f);
+        EXPECT_NEAR(Polyline::FlatDistance(t.position(), at), std::fabs(side), 1e-3f);
+        EXPECT_GT(Vector3::Dot(t.forward(), toNext), 0);
+        auto* driver = car->GetComponent<TrafficVehicleController>();
+        EXPECT_EQ(driver->routeState, "PreviousPoint");
+        EXPECT_EQ(driver->laneSide, 2);
+        EXPECT_EQ(driver->nextNode.Get(), node->nextNode.Get());
+        left = std::min(left, side);
+        right = std::max(right, side);
+    }
+    // Spread over the whole half width both ways.
+    EXPECT_LT(left, -node->laneWidth / 2 * 0.7f);
+    EXPECT_GT(right, node->laneWidth / 2 * 0.7f);
+}
+
+TEST_F(CreateAITest, AfterOffVehiclesTheRoadIsEmptyAndTheNextCarWaitsForTheTimer) {
+    PlacePlayer({-500, 0, 250}, 0);  // the junction of MillRoad and ParkLane
+    LookAway();
+    StartTraffic();
+    RunSeconds(0.5f);
+    ASSERT_GT(ActiveCars(), 0);
+    float timer = spawner_->vehicleTimer;
+    ASSERT_GT(timer, 0);
+    spawner_->OffVehicles();
+    EXPECT_EQ(ActiveCars(), 0);
+    EXPECT_EQ(ai_->currentVehicles, 0);
+    for (TrafficVehicleController* car : Pool()) EXPECT_FALSE(car->gameObject()->activeSelf());
+    double off = engine::Time::time();
+    int frames = 0;
+    float lastSeen = timer;
+    while (ActiveCars() == 0 && frames < 60 * 50) {
+        lastSeen = spawner_->vehicleTimer;
+        Step();
+        ++frames;
+    }
+    ASSERT_GT(ActiveCars(), 0) << "no car came back";
+    // The search that placed it ran with the timer out, and the timer had
+    // run down a frame's time (not 0.2 s) every fifth of a second.
+    EXPECT_EQ(lastSeen, 0);
+    double waited = engine::Time::time() - off;
+    EXPECT_GE(waited, timer / 0.02f * 0.2f - 0.21f);
+    EXPECT_LE(waited, timer / 0.02f * 0.2f + 0.41f);
+}
+
+TEST_F(CreateAITest, NoCarIsPutWhereTheCameraSeesItOrOnAnotherCar) {
+    PoolOnly();
+    auto nodes = NodesOf("HighStreet");
+    GameObject* node = nodes[14]->gameObject();
+    Vector3 at = node->transform().position();
+    struct Case {
+        const char* what;
+        bool cameraOnIt;
+        bool playerOnIt;
+        bool placed;
+    };
+    const Case cases[] = {{"seen by the camera", true, false, false},
+                          {"out of sight", false, false, true},
+                          {"on the player's vehicle", false, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        spawner_->OffVehicles();
+        // The camera 40 m east of the node, looking at it, or at the sky.
+        PlacePlayer(at + Vector3{40, -1, 0}, -90);
+        camera_->transform().SetLocalPosition({0, 5.5f, -16});
+        camera_->transform().SetLocalEulerAngles({c.cameraOnIt ? 5.0f : -80.0f, 0, 0});
+        GameObject* bus = nullptr;
+        if (c.playerOnIt) {
+            bus = Box("Bus", at + Vector3{0, 0.5f, 0}, {2.5f, 2.6f, 11.8f});
+            bus->tag = "Player";
+            bus->GetComponent<engine::Rigidbody>()->SetIsKinematic(true);
+        }
+        spawner_->AiVehicleCreated = nullptr;
+        spawner_->InstantiateVehicle(node);
+        EXPECT_EQ(spawner_->AiVehicleCreated.Get() != nullptr, c.placed);
+        EXPECT_EQ(ActiveCars(), c.placed ? 1 : 0);
+        EXPECT_EQ(ai_->currentVehicles, ActiveCars());
+        if (bus) engine::Destroy(bus);
+        Steps(1);
+    }
+}
+
+TEST_F(CreateAITest, TheFirstFreeCarOfThePoolIsTakenAndABikeWithoutItsRiderIsNot) {
+    PoolOnly();
+    auto pool = Pool();
+    ASSERT_EQ(spawner_->GetpooledVehicle(), pool[0]->gameObject());
+    pool[0]->gameObject()->SetActive(true);
+    pool[1]->status = TrafficVehicleController::kCrashed;  // as a bike that lost its rider
+    pool[2]->status = TrafficVehicleController::kEmpty;
+    EXPECT_EQ(spawner_->GetpooledVehicle(), pool[3]->gameObject());
+    pool[0]->gameObject()->SetActive(false);
+    EXPECT_EQ(spawner_->GetpooledVehicle(), pool[0]->gameObject());
+}
+
+TEST_F(CreateAITest, CarsFarFromThePlayerGoOffAndTheCountFollows) {
+    PlacePlayer({0, 0, -260}, 90);
+    LookAway();
+    StartTraffic();
+    RunSeconds(0.5f);
+    int placed = ActiveCars();
+    ASSERT_GT(placed, 2);
+    spawner_->createVehicles = false;
+    PlacePlayer({0, 0, 700}, 0);
+    RunSeconds(0.1f);
+    EXPECT_EQ(ActiveCars(), 0);
+    EXPECT_EQ(ai_->currentVehicles, 0);
+}
+
+TEST_F(CreateAITest, TooFewTemplatesMakeASmallerPoolWithAClearMessage) {
+    engine::LogCapture log;
+    ai_->vehiclesPrefabs.resize(3);
+    StartTraffic();
+    Steps(1);
+    EXPECT_EQ(spawner_->vehiclesList.size(), 3u);
+    EXPECT_TRUE(log.Contains("AIContoller has 3 vehicle templates for 8 cars"));
 }
 
 // The player drives about the city from place to place; the traffic round
