@@ -50,6 +50,8 @@ constexpr int kSensorEvery = 5;
 constexpr int kNodesEvery = 25;
 constexpr float kHomingTurnRate = 90.0f;  // degrees per second
 constexpr float kDistanceRefresh = 2.0f;  // s between route distance updates
+// How near a chasing car comes at full speed before it slows to ram (m).
+constexpr float kRamDistance = 12.0f;
 
 Vector3 Flat(const Vector3& v) {
     return Vector3{v.x, 0, v.z};
@@ -774,6 +776,7 @@ bool TrafficVehicleController::Chase(float dt) {
     Vector3 here = gameObject()->transform().position();
     float dist = Polyline::FlatDistance(here, target);
     if (state_ != State::Homing && dist < homingDistance) {
+        homed_ = false;
         LeaveLanes();
         started_ = false;
         startEdge_ = -1;
@@ -805,7 +808,15 @@ void TrafficVehicleController::Home(const Vector3& target, float dt) {
     float turn = Polyline::TurnBetween(facing, want);
     float step = std::clamp(turn, -kHomingTurnRate * dt, kHomingTurnRate * dt);
     Vector3 heading = Polyline::DirectionOfYaw(Polyline::YawOf(facing) + step);
-    v_ = std::min(chaseSpeed, v_ + chaseAcceleration * dt);
+    // Close in on the last metres only a little faster than the target goes:
+    // a body that cannot be pushed shoves whatever it meets to its own speed.
+    float targetSpeed = homed_ ? Polyline::FlatDistance(target, lastTarget_) / dt : 0;
+    homed_ = true;
+    lastTarget_ = target;
+    float cap = chaseSpeed;
+    if (Polyline::FlatDistance(here, target) < kRamDistance + halfLength_)
+        cap = std::min(cap, targetSpeed + ramSpeed);
+    v_ = v_ < cap ? std::min(cap, v_ + chaseAcceleration * dt) : std::max(cap, v_ - kHardBraking * dt);
     // It rams what it chases, and nothing else: a wall or a car in between stops it.
     float radius = halfWidth_ + 0.1f;
     Vector3 eye = here + Vector3{0, radius + 0.3f, 0};
@@ -850,5 +861,6 @@ KERBSIDE_COMPONENT(TrafficVehicleController, "TrafficVehicleController") {
         .Field("wheelRadius", &TrafficVehicleController::wheelRadius)
         .Field("chaseSpeed", &TrafficVehicleController::chaseSpeed)
         .Field("chaseAcceleration", &TrafficVehicleController::chaseAcceleration)
-        .Field("homingDistance", &TrafficVehicleController::homingDistance);
+        .Field("homingDistance", &TrafficVehicleController::homingDistance)
+        .Field("ramSpeed", &TrafficVehicleController::ramSpeed);
 }

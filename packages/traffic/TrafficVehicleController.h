@@ -40,7 +40,8 @@ class TrafficCity;
 //
 // Chasing (status 4): it takes at each junction the way that leads nearest
 // to its destination (SetDestination, else `nextNode`), and once within
-// `homingDistance` leaves the lanes and drives straight at it.
+// `homingDistance` leaves the lanes and drives straight at it, closing the
+// last metres at `ramSpeed` more than the target's own speed.
 class TrafficVehicleController : public engine::Component {
 public:
     // `status`: what the spawner and the bike read.
@@ -75,6 +76,7 @@ public:
     float chaseSpeed = 14.0f;        // m/s
     float chaseAcceleration = 6.0f;  // m/s²
     float homingDistance = 25.0f;    // m
+    float ramSpeed = 3.0f;           // m/s faster than its target when it rams it
 
     // Works out the lane it will join from where it stands now. False when
     // no lane of its road (or, without a node, no road lane) runs its way
@@ -174,6 +176,8 @@ private:
     float obstacleAt_ = std::numeric_limits<float>::infinity();
     std::vector<std::pair<int, float>> blockedCrossings_;  // edge, start of the strip
 
+    bool homed_ = false;
+    engine::Vector3 lastTarget_;
     bool hasDestination_ = false;
     engine::Vector3 destination_;
     std::vector<float> distances_;  // along the lanes to the destination
