@@ -11,6 +11,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsTestSupport.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/object/World.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/TemplateLibrary.h"
 #include "packages/roads/RouteNetwork.h"
 #include "packages/traffic/TrafficSystem.h"
 #include "packages/traffic/TrafficVehicleController.h"
@@ -85,6 +88,24 @@ protected:
         return car;
     }
 
+    // A copy of a template (a traffic car of the game) standing `along`
+    // metres into lane `edge`, facing along it.
+    engine::GameObject* FromTemplate(const std::string& name, int edge, float along) {
+        const auto& lanes = Lanes();
+        engine::GameObject* o = engine::InstantiateDormant(eng().templates().Get(name));
+        o->SetActive(false);
+        eng().world().Awaken({o}, engine::ObjectSpace::Scene);
+        engine::Vector3 p = lanes.PointOn(edge, along);
+        o->transform().SetPositionAndRotation(
+            {p.x, 0, p.z}, engine::Quaternion::LookRotation(lanes.DirectionOn(edge, along)));
+        if (auto* car = o->GetComponent<TrafficVehicleController>()) {
+            car->city = city_;
+            cars_.push_back(car);
+        }
+        o->SetActive(true);
+        return o;
+    }
+
     // Lanes are cut into pieces wherever something joins them: the piece
     // and the distance into it `before` metres short of the end of `last`,
     // going back along the same lane.
@@ -107,9 +128,10 @@ protected:
         }
         return {e, std::max(0.0f, lanes.Length(e) - left)};
     }
-    TrafficVehicleController* CarBefore(const std::string& name, int last, float before) {
+    TrafficVehicleController* CarBefore(const std::string& name, int last, float before,
+                                        engine::Vector3 size = {1.8f, 1.4f, 4.4f}) {
         auto [e, along] = Before(last, before);
-        return Car(name, e, along);
+        return Car(name, e, along, size);
     }
 
     // Any two active cars of `cars_` touching: their names, or "".
