@@ -1,5 +1,6 @@
 #include "packages/traffic/PathNodeGenerator.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,9 @@ void PathNodeGenerator::Awake() {
             float from = roads.JunctionClearance(seg.from, s) + margin;
             float to = seg.centre.length() - roads.JunctionClearance(seg.to, s) - margin;
             if (to < from) continue;
-            int n = static_cast<int>((to - from) / spacing) + 1;
-            // Spread evenly over the stretch, both ends included.
+            // Spread evenly over the stretch, both ends included, no more
+            // than `spacing` apart.
+            int n = static_cast<int>(std::ceil((to - from) / spacing - 1e-4f)) + 1;
             float step = n > 1 ? (to - from) / static_cast<float>(n - 1) : 0;
             for (int k = 0; k < n; ++k) {
                 float at = n > 1 ? from + step * static_cast<float>(k) : (from + to) / 2;

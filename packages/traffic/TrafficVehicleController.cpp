@@ -605,7 +605,7 @@ void TrafficVehicleController::Drive(float dt) {
         bool nearLine = toLine < v_ * v_ / (2 * braking) + 10.0f;
         // Only the first car at the line asks: one behind another would
         // hold up cars on other ways for nothing.
-        if (nearLine && firstBlock > line - 0.5f) {
+        if (moving && nearLine && firstBlock > line - 0.5f) {
             int exit = ExitOf(planned_);
             if (traffic_->RequestTransit(this, planned_, exit, 2 * halfLength_ + minGap + 1)) {
                 granted = true;
@@ -816,7 +816,8 @@ void TrafficVehicleController::Home(const Vector3& target, float dt) {
     float cap = chaseSpeed;
     if (Polyline::FlatDistance(here, target) < kRamDistance + halfLength_)
         cap = std::min(cap, targetSpeed + ramSpeed);
-    v_ = v_ < cap ? std::min(cap, v_ + chaseAcceleration * dt) : std::max(cap, v_ - kHardBraking * dt);
+    v_ = v_ < cap ? std::min(cap, v_ + chaseAcceleration * dt)
+                  : std::max(cap, v_ - kHardBraking * dt);
     // It rams what it chases, and nothing else: a wall or a car in between stops it.
     float radius = halfWidth_ + 0.1f;
     Vector3 eye = here + Vector3{0, radius + 0.3f, 0};

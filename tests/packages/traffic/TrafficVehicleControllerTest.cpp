@@ -9,12 +9,15 @@
 
 #include "engine/physics/CharacterController.h"
 #include "engine/scene/Instantiate.h"
+#include "packages/traffic/PathNode.h"
+#include "packages/traffic/PathNodeGenerator.h"
 #include "packages/traffic/TrafficTestSupport.h"
 
 namespace {
 
 using engine::Vector3;
 using packages::LaneKind;
+using packages::PathNode;
 using packages::Polyline;
 using packages::TrafficVehicleController;
 using State = TrafficVehicleController::State;
@@ -325,6 +328,36 @@ TEST_F(TrafficCarTest, AChasingCarTakesTheWayToItsTargetAndThenDrivesStraightAtI
     }
     EXPECT_TRUE(homed);
     EXPECT_LT(nearest, 1.0f);
+}
+
+TEST_F(TrafficCarTest, SaysWhichPathNodesItHasPassedAndComesToNext) {
+    UseSquareTown();
+    engine::GameObject* nodes = Make("PathNodes", {});
+    nodes->SetActive(false);
+    nodes->AddComponent<packages::PathNodeGenerator>()->city = "Square";
+    nodes->SetActive(true);
+    int avenue = Lanes().graph().roads().FindRoad("Avenue");
+    int lane = LaneInto("Avenue", true, "M", 1);
+    TrafficVehicleController* car = CarBefore("Car", lane, 150);
+    Polyline road = Lanes().graph().roads().RoadLine(avenue);
+    int checks = 0;
+    for (int k = 0; k < 8 * 50; ++k) {
+        Steps(1);
+        if (k % 25 != 24 || car->edge() < 0 || Lanes().IsConnector(car->edge())) continue;
+        const auto* behind =
+            car->currentNode ? car->currentNode->GetComponent<PathNode>() : nullptr;
+        const auto* ahead = car->nextNode ? car->nextNode->GetComponent<PathNode>() : nullptr;
+        ASSERT_NE(behind, nullptr);
+        ASSERT_NE(ahead, nullptr);
+        float at = road.Project(car->gameObject()->transform().position()).along;
+        EXPECT_EQ(behind->road, avenue);
+        // Looked up twice a second: within a second's driving of being right.
+        EXPECT_LE(behind->along, at + 1);
+        EXPECT_GT(ahead->along, at - car->speed() * 0.6f);
+        EXPECT_EQ(behind->nextNode.Get(), ahead->gameObject());
+        ++checks;
+    }
+    EXPECT_GE(checks, 10);
 }
 
 }  // namespace
