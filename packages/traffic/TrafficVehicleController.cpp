@@ -667,6 +667,9 @@ void TrafficVehicleController::Drive(float dt) {
 // ---- putting the body where the lane says --------------------------------------
 
 float TrafficVehicleController::Ground(const Vector3& p) {
+    // Roads change height slowly: a ray on the sensor's steps is enough, and
+    // every query costs the physics world a look over all its colliders.
+    if (grounded_ && (tick_ + phase_) % kSensorEvery != 0) return groundY_;
     Vector3 origin{p.x, (grounded_ ? groundY_ : gameObject()->transform().position().y) + 1.0f,
                    p.z};
     engine::GameObject* self = gameObject();

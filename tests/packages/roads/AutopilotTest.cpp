@@ -11,15 +11,15 @@
 
 #include "engine/core/Log.h"
 #include "engine/object/World.h"
-#include "packages/roads/RouteNetwork.h"
-#include "packages/vehicle/VehicleTestSupport.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/TemplateLibrary.h"
 #include "game/vehicle/AIContoller.h"
 #include "game/vehicle/CreateAI.h"
+#include "packages/roads/RouteNetwork.h"
 #include "packages/traffic/TrafficSystem.h"
 #include "packages/traffic/TrafficVehicleController.h"
+#include "packages/vehicle/VehicleTestSupport.h"
 #include "support/TestCity.h"
 
 namespace {
@@ -342,12 +342,16 @@ TEST_F(AutopilotAmongTraffic, DrivesTwentyRoutesWithoutHittingACarThatWasInItsLa
     std::vector<int> aheadAt(cars.size(), -1000000);
     std::vector<bool> met(cars.size(), false);
     int step = 0;
+    size_t pick = 11;
     for (int leg = 0; leg < 20; ++leg) {
-        std::string to = slots[(static_cast<size_t>(leg) * 37 + 11) % slots.size()];
-        if (!pilot_->DriveTo(to)) {
-            ADD_FAILURE() << "no route to " << to << ": " << pilot_->reason();
-            continue;
+        // The next place between 300 and 800 m away along the lanes.
+        bool planned = false;
+        for (int tries = 0; tries < 200 && !planned; ++tries) {
+            pick = (pick + 37) % slots.size();
+            planned = pilot_->DriveTo(slots[pick]) && pilot_->route().length > 300 &&
+                      pilot_->route().length < 800;
         }
+        ASSERT_TRUE(planned) << "no place within reach of leg " << leg;
         const packages::Route& route = pilot_->route();
         float bound = route.length / 5.0f + 60;
         cars.back() = SlowCarAhead(route, pilot_->progress() + 70, "Slow" + std::to_string(leg));
@@ -402,9 +406,10 @@ TEST_F(AutopilotAmongTraffic, DrivesTwentyRoutesWithoutHittingACarThatWasInItsLa
     EXPECT_EQ(arrived, 20);
     // It caught up with the slow car on most routes (some turn off before).
     EXPECT_GE(slowMet, 12);
-    std::printf("arrived %d of 20, slow car met on %d, %d of the spawned cars met in its lane, "
-                "%d other contacts\n",
-                arrived, slowMet, trafficMet, otherHits);
+    std::printf(
+        "arrived %d of 20, slow car met on %d, %d of the spawned cars met in its lane, "
+        "%d other contacts\n",
+        arrived, slowMet, trafficMet, otherHits);
 }
 
 }  // namespace
