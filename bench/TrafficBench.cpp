@@ -6,16 +6,14 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "BenchCity.h"
 #include "engine/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/World.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/TemplateLibrary.h"
 #include "packages/roads/Polyline.h"
@@ -28,32 +26,11 @@ using engine::GameObject;
 using engine::Vector3;
 
 struct TrafficScene {
-    std::filesystem::path dir;
-    std::unique_ptr<engine::Engine> eng;
+    bench::BenchCity city;
+    engine::Engine* eng = &city.eng();
     std::vector<packages::TrafficVehicleController*> cars;
 
     explicit TrafficScene(int count) {
-        dir = std::filesystem::temp_directory_path() /
-              ("kerbside-traffic-bench-" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(dir);
-        engine::EngineConfig config;
-        config.assetRoot = KERBSIDE_ASSET_DIR;
-        config.dataDir = dir;
-        eng = std::make_unique<engine::Engine>(config);
-        GameObject* ground = GameObject::Create("Ground");
-        ground->tag = "Road";
-        ground->transform().SetPosition({0, -0.5f, 0});
-        ground->AddComponent<engine::BoxCollider>()->SetSize({2400, 1, 2400});
-        // Four buildings in every block, back from the pavements.
-        for (int bz = 0; bz < 8; ++bz)
-            for (int bx = 0; bx < 8; ++bx)
-                for (int k = 0; k < 4; ++k) {
-                    float cx = -875.0f + 250.0f * static_cast<float>(bx) + (k & 1 ? 55.0f : -55.0f);
-                    float cz = -875.0f + 250.0f * static_cast<float>(bz) + (k & 2 ? 55.0f : -55.0f);
-                    GameObject* b = GameObject::Create("Building");
-                    b->transform().SetPosition({cx, 10, cz});
-                    b->AddComponent<engine::BoxCollider>()->SetSize({80, 20, 80});
-                }
         const packages::TrafficLanes& lanes =
             eng->Subsystem<packages::TrafficSystem>().City("City")->lanes();
         std::vector<int> roadLanes;
@@ -85,11 +62,6 @@ struct TrafficScene {
             cars.push_back(car->GetComponent<packages::TrafficVehicleController>());
         }
         eng->RunFrames(100, 0.02f);
-    }
-    ~TrafficScene() {
-        eng.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 };
 
