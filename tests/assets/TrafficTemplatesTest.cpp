@@ -10,8 +10,8 @@
 #include "engine/object/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/MeshFilter.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/TemplateLibrary.h"
 #include "game/presentation/behaviours/DestroyFarObject.h"
@@ -27,11 +27,10 @@ namespace {
 
 using engine::GameObject;
 
-const std::vector<std::string> kCars = {"traffic/Hatchback", "traffic/HatchbackRed",
-                                        "traffic/Saloon",    "traffic/SaloonTeal",
-                                        "traffic/Van",       "traffic/Taxi",
-                                        "traffic/PickUp",    "traffic/PoliceChaser",
-                                        "traffic/Bike"};
+const std::vector<std::string> kCars = {
+    "traffic/Hatchback",  "traffic/HatchbackRed", "traffic/Saloon",
+    "traffic/SaloonTeal", "traffic/Van",          "traffic/Taxi",
+    "traffic/PickUp",     "traffic/PoliceChaser", "traffic/Bike"};
 
 class TrafficTemplatesTest : public testing_support::GameFixture {};
 

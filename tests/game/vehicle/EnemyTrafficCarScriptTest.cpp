@@ -35,8 +35,8 @@ protected:
         GameObject* bus = Bus();
         const engine::Transform& t = bus->transform();
         car_ = engine::Instantiate(eng().templates().Get("traffic/PoliceChaser"));
-        car_->transform().SetPositionAndRotation(t.position() - t.forward() * 25.0f + Vector3{0, 0.1f, 0},
-                                                 t.rotation());
+        car_->transform().SetPositionAndRotation(
+            t.position() - t.forward() * 25.0f + Vector3{0, 0.1f, 0}, t.rotation());
         script_ = car_->GetComponent<game::EnemyTrafficCarScript>();
         driver_ = car_->GetComponent<TrafficVehicleController>();
         ASSERT_NE(script_, nullptr);

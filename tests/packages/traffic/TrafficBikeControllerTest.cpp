@@ -60,8 +60,8 @@ TEST_F(TrafficBikeControllerTest, AHitKnocksItOverOnceAndItStands) {
     bike_->onCrash.AddListener([crashes] { ++*crashes; });
     // Something heavy and fast into its back.
     const engine::Transform& t = car_->gameObject()->transform();
-    GameObject* box = Box("Truck", t.position() - t.forward() * 5.0f + engine::Vector3{0, 1, 0},
-                          {2, 2, 4}, 8000);
+    GameObject* box =
+        Box("Truck", t.position() - t.forward() * 5.0f + engine::Vector3{0, 1, 0}, {2, 2, 4}, 8000);
     box->GetComponent<engine::Rigidbody>()->useGravity = false;
     box->GetComponent<engine::Rigidbody>()->SetVelocity(t.forward() * (car_->speed() + 5));
     for (int k = 0; k < 100 && !bike_->crashed(); ++k) Steps(1);
@@ -77,8 +77,8 @@ TEST_F(TrafficBikeControllerTest, ATouchBelowTheCrashSpeedDoesNothing) {
     car_->status = TrafficVehicleController::kEmpty;
     Steps(5);
     const engine::Transform& t = car_->gameObject()->transform();
-    GameObject* box = Box("Cart", t.position() - t.forward() * 3.5f + engine::Vector3{0, 1, 0},
-                          {1, 1, 1}, 50);
+    GameObject* box =
+        Box("Cart", t.position() - t.forward() * 3.5f + engine::Vector3{0, 1, 0}, {1, 1, 1}, 50);
     box->GetComponent<engine::Rigidbody>()->useGravity = false;
     box->GetComponent<engine::Rigidbody>()->SetVelocity(t.forward() * 1.0f);
     Steps(150);

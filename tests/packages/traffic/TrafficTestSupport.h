@@ -8,10 +8,10 @@
 
 #include "engine/Engine.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsTestSupport.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/object/World.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/TemplateLibrary.h"
 #include "packages/roads/RouteNetwork.h"
