@@ -22,6 +22,7 @@
 #include "game/passengers/StopController.h"
 #include "game/state/Modes.h"
 #include "game/state/StaticVariables.h"
+#include "game/vehicle/AIContoller.h"
 #include "packages/roads/Autopilot.h"
 #include "packages/roads/RouteLine.h"
 
@@ -93,6 +94,7 @@ std::string LevelResult::Json() const {
     j["cash_before"] = cashBefore;
     j["cash_after"] = cashAfter;
     j["hits"] = hits;
+    j["traffic_peak"] = trafficPeak;
     j["unlocked"] = unlocked;
     j["game_s"] = round1(gameSeconds);
     j["wall_s"] = std::round(wallSeconds * 100.0) / 100.0;
@@ -112,6 +114,7 @@ void AutoPlayer::Begin() {
     started_ = true;
     result_.reset();
     levelTime_ = panelShownFor_ = stuckFor_ = clockStart_ = 0;
+    trafficPeak_ = 0;
     target_.clear();
     cashBefore_ = engine::Prefs::GetInt(SV::CashPrefs);
     startGameTime_ = static_cast<float>(engine::Time::time());
@@ -127,6 +130,7 @@ void AutoPlayer::Finish(bool complete, const std::string& reason) {
     r.complete = complete;
     r.reason = reason;
     r.hits = SV::CurrentHits;
+    r.trafficPeak = trafficPeak_;
     r.cashBefore = cashBefore_;
     r.cashAfter = engine::Prefs::GetInt(SV::CashPrefs);
     r.unlocked = UnlockedCount();
@@ -177,6 +181,8 @@ void AutoPlayer::Frame() {
     if (!started_) Begin();
     if (result_) return;
     levelTime_ += engine::Time::deltaTime();
+    if (game::AIContoller* traffic = game::AIContoller::Instance())
+        trafficPeak_ = std::max(trafficPeak_, traffic->currentVehicles);
     if (game::Timer* timer = refs->Timer.Get(); timer && timer->ActivateTimer)
         clockStart_ = std::max(clockStart_, timer->m_leftTime);
 

@@ -23,6 +23,7 @@ struct LevelResult {
     int reward = 0;
     int cashBefore = 0, cashAfter = 0;
     int hits = 0;
+    int trafficPeak = 0;  // the most computer-driven cars on the road at once
     int unlocked = 0;  // the mode's unlocked-level count after the level
     float gameSeconds = 0, wallSeconds = 0;
 
@@ -73,6 +74,7 @@ private:
     float stuckFor_ = 0;
     float clockStart_ = 0;  // the most the level's clock showed: where it started
     int cashBefore_ = 0;
+    int trafficPeak_ = 0;
     float startGameTime_ = 0;
     std::chrono::steady_clock::time_point startWall_;
     std::string target_;

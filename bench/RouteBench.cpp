@@ -2,15 +2,14 @@
 // routes between its places, and what the autopilot adds to a physics step.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "BenchCity.h"
 #include "engine/Engine.h"
 #include "engine/object/GameObject.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/TemplateLibrary.h"
 #include "packages/roads/Autopilot.h"
@@ -80,34 +79,13 @@ BENCHMARK(BM_Plan100Routes)->Unit(benchmark::kMillisecond);
 // physics step a frame; with the autopilot driving, or with its own
 // inputs held (the difference is the autopilot's cost per step).
 struct DriveScene {
-    std::filesystem::path dir;
-    std::unique_ptr<engine::Engine> eng;
+    bench::BenchCity city;
+    engine::Engine* eng = &city.eng();
     GameObject* bus = nullptr;
     packages::Autopilot* pilot = nullptr;
     int leg = 0, arrived = 0;
 
     explicit DriveScene(bool autopilot) {
-        dir = std::filesystem::temp_directory_path() /
-              ("kerbside-route-bench-" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(dir);
-        engine::EngineConfig config;
-        config.assetRoot = KERBSIDE_ASSET_DIR;
-        config.dataDir = dir;
-        eng = std::make_unique<engine::Engine>(config);
-        GameObject* ground = GameObject::Create("Ground");
-        ground->tag = "Road";
-        ground->transform().SetPosition({0, -0.5f, 0});
-        ground->AddComponent<engine::BoxCollider>()->SetSize({2400, 1, 2400});
-        // Four buildings in every block, back from the pavements.
-        for (int bz = 0; bz < 8; ++bz)
-            for (int bx = 0; bx < 8; ++bx)
-                for (int k = 0; k < 4; ++k) {
-                    float cx = -875.0f + 250.0f * static_cast<float>(bx) + (k & 1 ? 55.0f : -55.0f);
-                    float cz = -875.0f + 250.0f * static_cast<float>(bz) + (k & 2 ? 55.0f : -55.0f);
-                    GameObject* b = GameObject::Create("Building");
-                    b->transform().SetPosition({cx, 10, cz});
-                    b->AddComponent<engine::BoxCollider>()->SetSize({80, 20, 80});
-                }
         auto& net = eng->Subsystem<packages::RouteNetwork>();
         const auto* start = packages::PlaceLayout::Find(net.Graph("City")->places(), "BusTerminal");
         bus = engine::Instantiate(eng->templates().Get("vehicles/tuning/CityBus"));
@@ -121,11 +99,6 @@ struct DriveScene {
             bus->GetComponent<packages::VehicleInput>()->throttle = 0.5f;
             bus->GetComponent<packages::VehicleInput>()->steerRight = 0.2f;
         }
-    }
-    ~DriveScene() {
-        eng.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
     // Back and forth across the city.
     void Next() {

@@ -23,6 +23,12 @@ public:
         throw engine::FieldError("no references here");
     }
 };
+// Plain values only: references are written as nothing.
+class ValuesOut : public engine::SaveContext {
+public:
+    nlohmann::json EncodeObject(const engine::GameObject*) override { return nullptr; }
+    nlohmann::json EncodeComponent(const engine::Component*) override { return nullptr; }
+};
 }  // namespace
 
 engine::Component* NeighbourOps::Find(const engine::GameObject* object, const std::string& typeName,
@@ -45,6 +51,34 @@ bool NeighbourOps::Call(engine::Component* component, const std::string& op) {
     }
     info->call(*component, engine::Arg{});
     return true;
+}
+
+bool NeighbourOps::CallIfThere(engine::Component* component, const std::string& op) {
+    const engine::OpInfo* info = component ? component->Type().FindOp(op) : nullptr;
+    if (!info || info->arg != engine::ArgKind::None) return false;
+    info->call(*component, engine::Arg{});
+    return true;
+}
+
+bool NeighbourOps::Call(engine::Component* component, const std::string& op, float value) {
+    if (!component) return false;
+    const engine::OpInfo* info = component->Type().FindOp(op);
+    if (!info || info->arg != engine::ArgKind::Float) {
+        engine::Log::Debug(component->TypeName() + " has no operation " + op +
+                           " taking a number; skipped");
+        return false;
+    }
+    info->call(*component, engine::Arg{value});
+    return true;
+}
+
+float NeighbourOps::GetFloat(const engine::Component* component, const std::string& field,
+                             float fallback) {
+    const engine::FieldInfo* info = component ? component->Type().FindField(field) : nullptr;
+    if (!info) return fallback;
+    ValuesOut ctx;
+    nlohmann::json v = info->write(*component, ctx);
+    return v.is_number() ? v.get<float>() : fallback;
 }
 
 bool NeighbourOps::SetInt(engine::Component* component, const std::string& field, int value) {

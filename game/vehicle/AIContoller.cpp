@@ -31,5 +31,6 @@ using game::AIContoller;
 KERBSIDE_COMPONENT(AIContoller, "AIContoller") {
     type.Field("maxVehicles", &AIContoller::maxVehicles)
         .Field("vehiclesPrefabs", &AIContoller::vehiclesPrefabs)
-        .Field("currentVehicles", &AIContoller::currentVehicles);
+        .Field("currentVehicles", &AIContoller::currentVehicles)
+        .Field("player", &AIContoller::player);
 }

@@ -23,7 +23,7 @@ std::vector<nlohmann::json> ResultLines(const std::string& output) {
 }
 
 // The real program plays Career levels 1 to 5 in order with the city bus, as
-// a player would, from a fresh save: each one completes, unlocks the next and
+// a player would, among the city's traffic, from a fresh save: each one completes, unlocks the next and
 // pays its reward, and the save shows all of it afterwards.
 TEST(AutoplayRunnerTest, PlaysCareerLevelsOneToFiveInOrderAndTheSaveKeepsWhatTheyEarned) {
     testing_support::TempDir data;
@@ -43,6 +43,7 @@ TEST(AutoplayRunnerTest, PlaysCareerLevelsOneToFiveInOrderAndTheSaveKeepsWhatThe
         EXPECT_GE(r["stars"].get<int>(), 1);
         EXPECT_GT(r["time_left_s"].get<double>(), 0.0);
         EXPECT_EQ(r["hits"].get<int>(), 0);
+        EXPECT_GT(r["traffic_peak"].get<int>(), 0) << "the city's traffic drove round the bus";
         EXPECT_EQ(r["unlocked"].get<int>(), static_cast<int>(i) + 2);
         EXPECT_EQ(r["cash_before"].get<int>(), cash);
         EXPECT_GT(r["reward"].get<int>(), 0);

@@ -51,8 +51,8 @@ void LevelFixture::SetUp() {
     json scene = ReadScene();
     json& objects = scene["objects"];
 
-    // The traffic is not in the scene yet: a switched-off recorder stands in
-    // for it, so tests see when a level starts it.
+    // A switched-off recorder stands in for the traffic spawner, so tests see
+    // the moment a level starts it (and stay free of cars they did not ask for).
     json& registry = Component(Object(objects, "ReferenceManager"), "ReferenceManager");
     registry["fields"]["CreateAI"] = {{"object", "Traffic"}, {"component", "TestRecorder"}};
     objects.push_back({{"name", "Traffic"},

@@ -18,7 +18,7 @@ namespace testing_support {
 
 // The gameplay scene as the level scripts run in it: a copy of the game's
 // data whose gameplay scene has a disabled TestRecorder labelled "traffic"
-// as the registry's traffic spawner (the traffic is not in the scene yet).
+// in place of the registry's traffic spawner.
 class LevelFixture : public GameFixture {
 protected:
     void SetUp() override;

@@ -114,9 +114,8 @@ const std::vector<std::string> kPlacedLater = {
 
 TEST_F(GamePlayTest, EveryReferenceOfTheHudAndItsCompanionsResolves) {
     EXPECT_THAT(UnboundFields(*hud), UnorderedElementsAreArray(kPlacedLater));
-    // The registry's controllers that come with their own Parts.
-    EXPECT_THAT(UnboundFields(*game::ReferenceManager::Instance()),
-                UnorderedElementsAreArray({"CreateAI"}));
+    // The registry leaves nothing out.
+    EXPECT_THAT(UnboundFields(*game::ReferenceManager::Instance()), IsEmpty());
     // The HUD's companions leave nothing out.
     struct Companion {
         const char* path;

@@ -4,12 +4,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/object/World.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/TemplateLibrary.h"
+#include "game/vehicle/AIContoller.h"
+#include "game/vehicle/CreateAI.h"
 #include "packages/roads/RouteNetwork.h"
+#include "packages/traffic/TrafficSystem.h"
+#include "packages/traffic/TrafficVehicleController.h"
 #include "packages/vehicle/VehicleTestSupport.h"
 #include "support/TestCity.h"
 
@@ -262,6 +271,145 @@ TEST_F(AutopilotFixture, ItsInputsWinOverTheDriversWhileItDrives) {
     InputOf(vehicle_).SetBrake(1);
     Steps(150);
     EXPECT_GT(Controller(vehicle_).speed(), 20.0f);
+}
+
+// The bus as the player's vehicle among the game's traffic (the traffic rig
+// round it, the player's camera behind it) on a slab under City.json.
+class AutopilotAmongTraffic : public vehicle_test::VehicleFixture {
+protected:
+    void SetUp() override {
+        Ground(2400);
+        eng().Subsystem<packages::RouteNetwork>().Install("City", testcity::City());
+    }
+    // A traffic car (as the traffic tests make them) `at` metres along the
+    // route, in its lane, keeping to 40 % of the limit.
+    packages::TrafficVehicleController* SlowCarAhead(const packages::Route& route, float at,
+                                                     const std::string& name) {
+        Vector3 p = route.line.PointAt(at);
+        Vector3 d = route.line.DirectionAt(at);
+        engine::GameObject* o = Make(name, p);
+        o->SetActive(false);
+        o->transform().SetRotation(engine::Quaternion::LookRotation(d));
+        o->tag = "Vehicle";
+        o->layer = packages::TrafficSystem::kTrafficLayer;
+        auto* box = o->AddComponent<engine::BoxCollider>();
+        box->SetSize({1.8f, 1.5f, 4.4f});
+        box->SetCenter({0, 0.75f, 0});
+        o->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+        auto* car = o->AddComponent<packages::TrafficVehicleController>();
+        car->speedFactor = 0.4f;
+        o->SetActive(true);
+        return car;
+    }
+    Autopilot* pilot_ = nullptr;
+};
+
+TEST_F(AutopilotAmongTraffic, DrivesTwentyRoutesWithoutHittingACarThatWasInItsLaneAhead) {
+    auto& net = eng().Subsystem<packages::RouteNetwork>();
+    const packages::LaneGraph& lanes = *net.Graph("City");
+    std::vector<std::string> slots;
+    for (const auto& p : lanes.places())
+        if (p.kind != "carpark")  // routes never back out of a bay
+            for (const auto& slot : p.slots)
+                if (slot.reach.kind != packages::LaneJoin::Kind::None)
+                    slots.push_back(p.name + "/" + slot.name);
+    const auto* start = packages::PlaceLayout::Find(lanes.places(), "BusTerminal");
+    engine::GameObject* bus = Spawn("CityBus", start->pose.position, false);
+    bus->transform().SetEulerAngles({0, start->pose.yaw, 0});
+    engine::GameObject* cam = Make("MainCamera", {0, 5.5f, -16}, bus);
+    cam->tag = "MainCamera";
+    cam->transform().SetLocalEulerAngles({12, 0, 0});
+    cam->AddComponent<engine::Camera>();
+    Steps(50);
+    engine::GameObject* rig = engine::Instantiate(eng().templates().Get("traffic/TrafficSystem"));
+    auto* ai = rig->transform().Find("AIController")->GetComponent<game::AIContoller>();
+    auto* spawner = rig->transform().Find("Spawner")->GetComponent<game::CreateAI>();
+    ai->player = bus;
+    spawner->SetEnabled(true);
+    Steps(1);
+    std::vector<packages::TrafficVehicleController*> cars;
+    for (const auto& c : spawner->vehiclesList)
+        cars.push_back(c->GetComponent<packages::TrafficVehicleController>());
+    ASSERT_EQ(cars.size(), 8u);
+    // Besides the traffic round it, on each route a slow car in its lane
+    // ahead (the spawner never puts one where the bus's camera sees it).
+    cars.push_back(nullptr);
+    Record(bus);
+
+    pilot_ = bus->AddComponent<Autopilot>();
+    int arrived = 0, laneAheadHits = 0, otherHits = 0, trafficMet = 0, slowMet = 0;
+    // The last step each car was in the bus's lane ahead of it.
+    std::vector<int> aheadAt(cars.size(), -1000000);
+    std::vector<bool> met(cars.size(), false);
+    int step = 0;
+    size_t pick = 11;
+    for (int leg = 0; leg < 20; ++leg) {
+        // The next place between 300 and 800 m away along the lanes.
+        bool planned = false;
+        for (int tries = 0; tries < 200 && !planned; ++tries) {
+            pick = (pick + 37) % slots.size();
+            planned = pilot_->DriveTo(slots[pick]) && pilot_->route().length > 300 &&
+                      pilot_->route().length < 800;
+        }
+        ASSERT_TRUE(planned) << "no place within reach of leg " << leg;
+        const packages::Route& route = pilot_->route();
+        float bound = route.length / 5.0f + 60;
+        cars.back() = SlowCarAhead(route, pilot_->progress() + 70, "Slow" + std::to_string(leg));
+        size_t seen = physics_test::ContactRecorder::Log().size();
+        for (int k = 0; k < bound * 50; ++k) {
+            State st = pilot_->state();
+            if (st != State::Driving && st != State::Blocked) break;
+            Steps(1);
+            ++step;
+            // Which cars are in the bus's lane (the route's line) ahead of its bumper.
+            float front = pilot_->progress() + 5.9f;
+            Vector3 busAt = bus->transform().position();
+            for (size_t i = 0; i < cars.size(); ++i) {
+                if (!cars[i]) continue;
+                engine::GameObject* o = cars[i]->gameObject();
+                if (!o->activeSelf()) continue;
+                Vector3 p = o->transform().position();
+                if (Polyline::FlatDistance(p, busAt) > 60) continue;
+                auto pr = route.line.Project(p);
+                Vector3 along = route.line.DirectionAt(pr.along);
+                bool sameWay = Vector3::Dot(o->transform().forward(), along) > 0.85f;
+                if (pr.distance < 1.75f && pr.along > front && pr.along < front + 50 && sameWay) {
+                    aheadAt[i] = step;
+                    met[i] = true;
+                }
+            }
+            auto& log = physics_test::ContactRecorder::Log();
+            for (; seen < log.size(); ++seen) {
+                const auto& e = log[seen];
+                if (e.call != "CollisionEnter" || e.otherTag != "Vehicle") continue;
+                size_t who = cars.size();
+                for (size_t i = 0; i < cars.size(); ++i)
+                    if (cars[i] && cars[i]->gameObject()->name == e.other &&
+                        cars[i]->gameObject()->activeSelf())
+                        who = i;
+                bool ahead = false;
+                for (size_t i = 0; i < cars.size(); ++i)
+                    if ((who == cars.size() || who == i) && step - aheadAt[i] < 100) ahead = true;
+                (ahead ? laneAheadHits : otherHits) += 1;
+            }
+        }
+        if (pilot_->state() == State::Arrived) ++arrived;
+        if (met.back()) ++slowMet;
+        met.back() = false;
+        aheadAt.back() = -1000000;
+        pilot_->Cancel();
+        if (cars.back()) engine::Destroy(cars.back()->gameObject());
+        cars.back() = nullptr;
+    }
+    for (size_t i = 0; i + 1 < met.size(); ++i) trafficMet += met[i] ? 1 : 0;
+    EXPECT_EQ(laneAheadHits, 0);
+    EXPECT_EQ(arrived, 20);
+    // It caught up with the slow car on most routes (some turn off before).
+    EXPECT_GE(slowMet, 12);
+    std::printf(
+        "arrived %d of 20, slow car met on %d, %d of the spawned cars met in its lane, "
+        "%d other contacts\n",
+        arrived, slowMet, trafficMet, otherHits);
 }
 
 }  // namespace
