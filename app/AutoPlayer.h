@@ -24,7 +24,7 @@ struct LevelResult {
     int cashBefore = 0, cashAfter = 0;
     int hits = 0;
     int trafficPeak = 0;  // the most computer-driven cars on the road at once
-    int unlocked = 0;  // the mode's unlocked-level count after the level
+    int unlocked = 0;     // the mode's unlocked-level count after the level
     float gameSeconds = 0, wallSeconds = 0;
 
     // One JSON line: {"mode":0,"level":3,"vehicle":0,"result":"complete","reason":null,...}

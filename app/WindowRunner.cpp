@@ -1,6 +1,4 @@
 #include "app/WindowRunner.h"
-#include "app/AutoPlayer.h"
-#include "app/DriveRunner.h"
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +18,7 @@
 #include "engine/platform/FrameDriver.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderList.h"
@@ -27,9 +26,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Overlay.h"
+#include "game/gameplay/ReferenceManager.h"
 #include "game/menus/SettingsController.h"
 #include "game/state/Modes.h"
 #include "game/state/StaticVariables.h"
+#include "game/vehicle/CreateAI.h"
+#include "packages/traffic/TrafficVehicleController.h"
 #include "packages/ui/UIAnimation.h"
 #include "packages/vehicle/DrivingKeyboard.h"
 
@@ -72,6 +74,24 @@ bool Covered() {
     return false;
 }
 
+// Whether a traffic car near enough to make out is on the player's screen.
+bool TrafficInView() {
+    game::ReferenceManager* refs = game::ReferenceManager::Instance();
+    auto* spawner = refs ? dynamic_cast<game::CreateAI*>(refs->CreateAI.Get()) : nullptr;
+    const engine::Camera* cam = refs ? refs->MainCam.Get() : nullptr;
+    if (!spawner || !cam || !cam->isActiveAndEnabled()) return false;
+    const engine::Vector3 eye = cam->gameObject()->transform().position();
+    for (const auto& car : spawner->vehiclesList) {
+        if (!car || !car->activeInHierarchy()) continue;
+        const auto* driver = car->GetComponent<packages::TrafficVehicleController>();
+        engine::Vector3 at = car->transform().position();
+        if (driver && engine::Vector3::Distance(at, eye) < 60.0f &&
+            spawner->Seen(at, driver->halfLength()))
+            return true;
+    }
+    return false;
+}
+
 void WriteChanges(std::ostream& out, const char* kind, const std::set<std::string>& before,
                   const std::set<std::string>& now, const char* went, const char* came) {
     for (const auto& path : before)
@@ -108,6 +128,10 @@ void ScreenState::Report(std::ostream& out) {
     first_ = false;
     scene_ = scene;
     covered_ = covered;
+    if (bool traffic = TrafficInView(); traffic != trafficInView_) {
+        out << "traffic: " << (traffic ? "visible" : "none") << "\n";
+        trafficInView_ = traffic;
+    }
     WriteChanges(out, "panel", panels_, panels, "hidden", "shown");
     WriteChanges(out, "button", buttons_, buttons, "gone", "ready");
     out.flush();

@@ -24,6 +24,8 @@ int RunWindow(const CommandLine& cl, std::ostream& out);
 //   panel: <path> hidden
 //   button: <path> ready      a button takes presses where the layout puts it
 //   button: <path> gone
+//   traffic: visible          a computer-driven car is on screen within 60 m
+//   traffic: none
 // A panel is an object directly under a root canvas, or one with an appear
 // animation. "Done appearing" and "where the layout puts it" mean no appear
 // animation plays on it or above it. Paths are "Root/Child/...".
@@ -39,6 +41,7 @@ private:
     std::string scene_;
     bool first_ = true;
     bool covered_ = false;
+    bool trafficInView_ = false;
     std::set<std::string> panels_, buttons_;
 };
 

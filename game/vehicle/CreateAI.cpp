@@ -70,10 +70,9 @@ bool Hidden(const engine::Camera& cam, const Vector3& centre, float radius) {
         Vector3 d = to - from;
         float length = d.Magnitude();
         bool blocked = false;
-        for (const engine::RaycastHit& h :
-             engine::Physics::RaycastAll(from, d, length - 0.1f,
-                                         engine::Physics::kDefaultRaycastLayers,
-                                         engine::QueryTriggerInteraction::Ignore))
+        for (const engine::RaycastHit& h : engine::Physics::RaycastAll(
+                 from, d, length - 0.1f, engine::Physics::kDefaultRaycastLayers,
+                 engine::QueryTriggerInteraction::Ignore))
             if (h.collider && h.collider->gameObject()->isStatic) {
                 blocked = true;
                 break;

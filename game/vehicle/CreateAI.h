@@ -25,8 +25,9 @@ class AIContoller;
 //
 // A node gets no car when a car is within `OverlapCheckRadius` of it, when
 // the car would stand where the player's camera sees it (a car must not pop
-// into view; behind the city's buildings it may stand) or where it would touch another car or the player's vehicle, or
-// when there is no road under it. `followPlayer` keeps the search round the
+// into view; behind the city's buildings it may stand) or where it would
+// touch another car or the player's vehicle, or when there is no road
+// under it. `followPlayer` keeps the search round the
 // player's vehicle wherever it drives.
 class CreateAI : public engine::Component {
 public:
@@ -52,6 +53,8 @@ public:
     engine::GameObject* GetpooledVehicle();
     // Tries to put one car on the path node `node`.
     void InstantiateVehicle(engine::GameObject* node);
+    // Whether the player's camera sees a ball there (the city's buildings hide it).
+    bool Seen(const engine::Vector3& at, float radius) const;
 
 protected:
     void Start() override;
@@ -61,7 +64,6 @@ private:
     void Search();
     void Face(engine::GameObject& car, engine::GameObject* node, engine::GameObject* away);
     void SideOffset(engine::GameObject& car, float laneWidth);
-    bool Seen(const engine::Vector3& at, float radius) const;
     bool Crowded(const engine::Vector3& at, float radius) const;
 };
 

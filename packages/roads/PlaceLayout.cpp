@@ -259,6 +259,9 @@ void LayCarPark(PlaceLayout& out, const Frame& f) {
     aisle.insert(aisle.end(), exit.begin(), exit.end());
     out.lotLanes.push_back({Polyline(aisle), f.KerbLane(-half - 6), f.KerbLane(half + 6)});
     AddEntry(out, f, -half - 6);
+    // The lot's gate: a post at the near edge of the way in, on the lot's
+    // front line, facing back at the road, its boom across the 16 m way in.
+    out.slots.push_back({"gate", f.Pose(-half + 0.3f, f.lotFront, -90), {}});
     out.clearFrom = std::min(f.RoadAt(-half - 8), f.RoadAt(half + 8));
     out.clearTo = std::max(f.RoadAt(-half - 8), f.RoadAt(half + 8));
 
@@ -304,7 +307,9 @@ void LayCheckpost(PlaceLayout& out, const Frame& f) {
     float span = lanes * f.road.laneWidth;
     RoadPose barrier = f.Pose(0, f.kerb - span * 0.5f);
     out.slots.push_back({"barrier", barrier, {}});
-    out.furniture.push_back({"barrier", barrier, {span, 1.1f, 0.3f}});
+    // Where a working boom barrier stands (the scene puts one there): its
+    // post on the kerb, facing against the traffic, the boom across the lanes.
+    out.slots.push_back({"boom", f.Pose(0, f.kerb, 180), {}});
     out.furniture.push_back({"booth", f.Raised(f.Pose(2, f.kerb + 2, -90)), {2.4f, 2.8f, 2.4f}});
     out.slots.push_back({"booth", f.Raised(f.Pose(2, f.kerb + 2, -90)), {}});
     out.slots.push_back({"after", f.Pose(20, f.laneV), f.KerbLane(20)});

@@ -23,8 +23,8 @@ std::vector<nlohmann::json> ResultLines(const std::string& output) {
 }
 
 // The real program plays Career levels 1 to 5 in order with the city bus, as
-// a player would, among the city's traffic, from a fresh save: each one completes, unlocks the next and
-// pays its reward, and the save shows all of it afterwards.
+// a player would, among the city's traffic, from a fresh save: each one completes, unlocks the next
+// and pays its reward, and the save shows all of it afterwards.
 TEST(AutoplayRunnerTest, PlaysCareerLevelsOneToFiveInOrderAndTheSaveKeepsWhatTheyEarned) {
     testing_support::TempDir data;
     ProgramRun::Result run = ProgramRun::Run({"--headless", "--autoplay", "--mode", "0", "--level",

@@ -318,6 +318,42 @@ TEST_F(WindowSmokeTest, CareerLevelOneIsPlayedToTheCompletePanelByTheAutopilot) 
 // and a car park's entrance. Each picture shows the road with its markings,
 // the raised pavement behind its kerb, buildings, and the path indicator's
 // chevrons leading on.
+// Cars of the city's traffic come into view round the bus as it drives its
+// route, with the fuel meter full and green on the HUD.
+TEST_F(WindowSmokeTest, TrafficDrivesInViewWithTheFuelMeterOnTheHud) {
+    std::string missing;
+    if (ToolsMissing(&missing))
+        GTEST_SKIP() << missing << " is not installed (tools/install-deps.sh installs it)";
+    Layout("GamePlay", "HUD/Fuel/FuelUI");
+    Place fill = Placed("HUD/Fuel/FuelUI/Bar/Fill");
+    engine_.reset();
+
+    ASSERT_TRUE(StartX());
+    fs::path shot = ShotPath("window-traffic.png");
+    ASSERT_TRUE(StartGame("traffic", {"--autoplay", "--mode", "0", "--level", "1"}));
+    ASSERT_TRUE(WaitFor("autoplay: driving to ElmGrove"));
+    // Cars come and go out of sight (and the stops clear the road), so this
+    // may take most of the level: a hung game is what the longer wait is for.
+    ASSERT_TRUE(WaitUntil(
+        [](const std::vector<std::string>& lines) {
+            return testing_support::LastState(lines, "traffic:") == "visible" &&
+                   testing_support::LastState(lines, "screen:") == "clear";
+        },
+        4 * kPatience));
+    ASSERT_TRUE(Capture(shot));
+    EXPECT_TRUE(Quit());
+    xvfb_.Stop();
+
+    std::string error;
+    auto texture = engine::Texture::Load(shot.string(), "traffic", &error);
+    ASSERT_TRUE(texture) << error;
+    Picture pic(texture);
+    EXPECT_GT(pic.DistinctColours(), 60u) << "a blank or flat picture";
+    // Most of the tank is left this early: the bar's left part is the full band's green.
+    EXPECT_TRUE(Near(pic.At(fill.X(0.2f), fill.Y(0.5f)), Rgb{0x45, 0xa8, 0x5c}, 30))
+        << "no green fuel bar at " << fill.X(0.2f) << ", " << fill.Y(0.5f);
+}
+
 TEST_F(WindowSmokeTest, TheCityIsDrawnAtTheTerminalAJunctionAndACarPark) {
     std::string missing;
     if (ToolsMissing(&missing))

@@ -35,6 +35,7 @@ const std::vector<std::string> kOtherTemplates = {
     "effects/Water",
     "furniture/Barrier",
     "furniture/CamPost",
+    "furniture/CarParkBarrier",
     "furniture/ConvoyTrigger",
     "furniture/DirectionTurn",
     "furniture/FireHydrant",

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
@@ -23,6 +24,7 @@
 #include "game/gameplay/UIController.h"
 #include "game/menus/Loading.h"
 #include "game/state/StaticVariables.h"
+#include "game/vehicle/BarrierTrigger.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -260,3 +262,50 @@ TEST_F(GamePlayTest, ThePanelsOthersSwitchWaitHiddenAndShowOnTheScreen) {
 }
 
 }  // namespace
+
+// The scene's barriers stand on their places' slots the right way round: the
+// boom reaches from the kerb across the way the traffic comes, and a vehicle
+// held for an inspection waits before it facing the way that traffic drives.
+TEST_F(GamePlayTest, TheCheckPostsAndCarParksHaveBarriersAcrossTheWayTrafficComes) {
+    struct Case {
+        const char* barrier;
+        const char* place;
+        const char* from;  // a slot the traffic comes from
+        const char* to;    // a slot it goes on to, past the boom
+    };
+    const Case cases[] = {
+        {"Checkpost", "PoliceCheckpost", "stop", "after"},
+        {"CheckpostNorth", "PoliceCheckpostNorth", "stop", "after"},
+        {"ParkingHarbour", "ParkingHarbour", "entry", "gate"},
+        {"ParkingCentral", "ParkingCentral", "entry", "gate"},
+        {"ParkingStation", "ParkingStation", "entry", "gate"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.barrier);
+        GameObject* barrier = At(std::string("Environment/Barriers/") + c.barrier + "/Barrier");
+        ASSERT_NE(barrier, nullptr);
+        ASSERT_NE(barrier->GetComponent<game::BarrierTrigger>(), nullptr);
+        const std::string places = std::string("City/Places/") + c.place + "/";
+        GameObject* from = At(places + c.from);
+        GameObject* to = At(places + c.to);
+        ASSERT_NE(from, nullptr);
+        ASSERT_NE(to, nullptr);
+        const engine::Transform& post = barrier->transform();
+        engine::Vector3 way = to->transform().position() - from->transform().position();
+        way.y = 0;
+        way = way.Normalized();
+        engine::Vector3 arm = post.TransformDirection(engine::Vector3::Right());
+        engine::Vector3 toLane = from->transform().position() - post.position();
+        if (std::string(c.to) == "after") {
+            // Across the lanes: the kerb lane's stop is on the arm's side.
+            EXPECT_GT(engine::Vector3::Dot(arm, toLane), 0.0f);
+            EXPECT_LT(std::fabs(engine::Vector3::Dot(arm, way)), 0.05f);
+        }
+        GameObject* pose = barrier->transform().Find("ParkPoses/CityBus");
+        ASSERT_NE(pose, nullptr);
+        EXPECT_GT(engine::Vector3::Dot(pose->transform().forward(), way), 0.6f)
+            << "the held vehicle faces the way it goes";
+        EXPECT_LT(engine::Vector3::Dot(pose->transform().position() - post.position(), way), 0.0f)
+            << "and waits before the boom";
+    }
+}

@@ -36,18 +36,18 @@ protected:
         return barrier->transform().TransformPoint({x, 0.5f, z});
     }
     void BusIn() {
-        PlaceBus(At(2.2f, -6));
+        PlaceBus(At(2.2f, 6));
         Steps(2);
     }
     void BusOut() {
-        PlaceBus(At(2.2f, -80));
+        PlaceBus(At(2.2f, 80));
         Steps(2);
     }
     // A kinematic body tagged `tag` (a traffic car is tagged "Vehicle").
     GameObject* Body(const std::string& tag) {
         GameObject* o = GameObject::Create(tag + "Body");
         o->tag = tag;
-        o->transform().SetPosition(At(5, 60));
+        o->transform().SetPosition(At(5, -60));
         o->AddComponent<engine::BoxCollider>()->SetSize({1.6f, 1.4f, 4});
         o->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
         return o;
@@ -90,14 +90,14 @@ TEST_F(BarrierTriggerTest, ThePlayerOpensItAndLeavingClosesIt) {
 TEST_F(BarrierTriggerTest, ItStaysOpenUntilThePlayerAndATrafficCarHaveBothLeft) {
     Build("furniture/Barrier");
     GameObject* car = Body("Vehicle");
-    Move(car, 5, -4);
+    Move(car, 5, 4);
     EXPECT_TRUE(Open());
     BusIn();
     EXPECT_EQ(control->TotalVehiclesInTrigger, 2);
     BusOut();
     EXPECT_TRUE(Open());
     EXPECT_FALSE(Closing());
-    Move(car, 5, 60);
+    Move(car, 5, -60);
     EXPECT_EQ(control->TotalVehiclesInTrigger, 0);
     EXPECT_TRUE(Closing());
 }
@@ -105,14 +105,14 @@ TEST_F(BarrierTriggerTest, ItStaysOpenUntilThePlayerAndATrafficCarHaveBothLeft) 
 TEST_F(BarrierTriggerTest, SomethingElseInsideIsCountedAndOpensNothing) {
     Build("furniture/Barrier");
     GameObject* crate = Body("Untagged");
-    Move(crate, 5, 4);
+    Move(crate, 5, -4);
     EXPECT_EQ(control->TotalVehiclesInTrigger, 1);
     EXPECT_FALSE(Open());
     BusIn();
     BusOut();  // not the last one out: the barrier stays up
     EXPECT_TRUE(Open());
     EXPECT_FALSE(Closing());
-    Move(crate, 5, 60);  // the last one out is no vehicle
+    Move(crate, 5, -60);  // the last one out is no vehicle
     EXPECT_EQ(control->TotalVehiclesInTrigger, 0);
     EXPECT_FALSE(Closing());
 }
@@ -174,7 +174,7 @@ TEST_F(BarrierTriggerTest, AnInspectionCountsOnceAndOpensOnlyAfterItsWait) {
 
 TEST_F(BarrierTriggerTest, ATrafficCarStillPassesAnInspectionBarrier) {
     Build("furniture/InspectionBarrier");
-    Move(Body("Vehicle"), 5, -4);
+    Move(Body("Vehicle"), 5, 4);
     EXPECT_TRUE(Open());
     EXPECT_EQ(SV::currentCheckPoints, 0);
     EXPECT_TRUE(control->InspectBarrier);

@@ -317,8 +317,10 @@ TEST_F(CreateAITest, NoCarIsPutWhereTheCameraSeesItOrOnAnotherCar) {
         if (c.between != Between::Nothing) {
             block = Make("Block", at + Vector3{20, 6, 0});
             block->AddComponent<engine::BoxCollider>()->SetSize({4, 12, 24});
-            if (c.between == Between::Building) block->isStatic = true;
-            else block->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+            if (c.between == Between::Building)
+                block->isStatic = true;
+            else
+                block->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
         }
         Steps(1);
         spawner_->AiVehicleCreated = nullptr;

@@ -128,7 +128,10 @@ TEST_F(CityTest, ResolvesNamedPlacesAndMakesAnObjectForEverySlot) {
     ASSERT_NE(garage, nullptr);
     EXPECT_EQ(garage->GetComponents<engine::BoxCollider>().size(), 3u);
     EXPECT_NE(GameObject::Find("City/Places/FuelEast/Furniture/Pump2"), nullptr);
-    EXPECT_NE(GameObject::Find("City/Places/PoliceCheckpost/Furniture/Barrier/Boom"), nullptr);
+    EXPECT_NE(GameObject::Find("City/Places/PoliceCheckpost/Furniture/Booth"), nullptr);
+    // The check post's boom is the scene's working barrier, on its slot.
+    EXPECT_EQ(GameObject::Find("City/Places/PoliceCheckpost/Furniture/Barrier"), nullptr);
+    EXPECT_NE(GameObject::Find("City/Places/PoliceCheckpost/boom"), nullptr);
 
     eng_->world().Destroy(*city_);
     eng_->RunFrames(1, 1.0f / 60.0f);
