@@ -337,11 +337,16 @@ void City::Awake() {
                            ": cannot be read (missing or not accessible)");
         return;
     }
+    const std::vector<std::string>& known = StreetDressing::Kinds();
     for (const std::string& kind : breakableKinds) {
-        const auto& known = StreetDressing::Kinds();
-        if (std::find(known.begin(), known.end(), kind) == known.end())
-            engine::Log::Warning(where + ": breakable kind '" + kind +
-                                 "' is no kind of prop (tree, lamp, hydrant, bench, bin)");
+        if (std::find(known.begin(), known.end(), kind) != known.end()) continue;
+        std::string list;
+        for (const std::string& k : known) {
+            if (!list.empty()) list += ", ";
+            list += k;
+        }
+        engine::Log::Warning(where + ": breakable kind '" + kind + "' is no kind of prop (" + list +
+                             ")");
     }
     const std::string kinds = KindsKey(breakableKinds);
     data_ = FromCache(file.string(), text, kinds);

@@ -435,7 +435,14 @@ CityGeometry CityBuilder::Build(const RoadGraph& g, const std::vector<PlaceLayou
         t.blocks = w[i].blocks.Finish();
         t.buildings = w[i].buildings.Finish();
         t.dressing = w[i].dressing.Finish();
-        if (!t.breakables.empty()) t.breakablesLook = BreakablesLook(out, i, {});
+        if (t.breakables.empty()) continue;
+        CityMeshWriter look("City/Breakables_" + std::to_string(t.column) + "_" +
+                            std::to_string(t.row));
+        for (size_t p : t.breakables) {
+            look.SetOwner(static_cast<uint32_t>(p));
+            StreetDressing::AddLook(look, out.props[p], PropVariant(p));
+        }
+        t.breakablesLook = look.Finish();
     }
     return out;
 }
@@ -443,12 +450,42 @@ CityGeometry CityBuilder::Build(const RoadGraph& g, const std::vector<PlaceLayou
 CityMesh CityBuilder::BreakablesLook(const CityGeometry& geo, size_t tile,
                                      const std::vector<bool>& hidden) {
     const CityTile& t = geo.tiles.at(tile);
-    CityMeshWriter look("City/Breakables_" + std::to_string(t.column) + "_" +
-                        std::to_string(t.row));
-    for (size_t i : t.breakables)
-        if (i >= hidden.size() || !hidden[i])
-            StreetDressing::AddLook(look, geo.props[i], PropVariant(i));
-    return look.Finish();
+    const CityMesh& all = t.breakablesLook;
+    auto out = [&](size_t prop) { return prop < hidden.size() && hidden[prop]; };
+    if (all.empty() || std::none_of(t.breakables.begin(), t.breakables.end(), out)) return all;
+    // The build's look without the hidden props' vertices and triangles: no
+    // shapes are made again, and what is left keeps its order.
+    const engine::Mesh& from = *all.mesh;
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->name = from.name;
+    CityMesh less;
+    constexpr uint32_t kGone = 0xffffffffu;
+    std::vector<uint32_t> remap(from.vertices.size(), kGone);
+    for (size_t v = 0; v < from.vertices.size(); ++v) {
+        const uint32_t owner = all.owners[v];
+        if (owner != CityMesh::kNoOwner && out(owner)) continue;
+        remap[v] = static_cast<uint32_t>(mesh->vertices.size());
+        mesh->vertices.push_back(from.vertices[v]);
+        less.owners.push_back(owner);
+    }
+    for (size_t s = 0; s < from.subMeshes.size(); ++s) {
+        const engine::Mesh::SubMesh& sm = from.subMeshes[s];
+        engine::Mesh::SubMesh kept;
+        kept.firstIndex = static_cast<uint32_t>(mesh->indices.size());
+        for (uint32_t i = sm.firstIndex; i + 2 < sm.firstIndex + sm.indexCount; i += 3) {
+            const uint32_t a = remap[from.indices[i]], b = remap[from.indices[i + 1]],
+                           c = remap[from.indices[i + 2]];
+            if (a == kGone || b == kGone || c == kGone) continue;
+            mesh->indices.insert(mesh->indices.end(), {a, b, c});
+        }
+        kept.indexCount = static_cast<uint32_t>(mesh->indices.size()) - kept.firstIndex;
+        if (kept.indexCount == 0) continue;
+        mesh->subMeshes.push_back(kept);
+        less.materials.push_back(all.materials[s]);
+    }
+    mesh->RecalculateBounds();
+    less.mesh = std::move(mesh);
+    return less;
 }
 
 }  // namespace packages

@@ -27,8 +27,9 @@ public:
     static CityGeometry Build(const RoadGraph& graph, const std::vector<PlaceLayout>& places,
                               const Options& options = {});
     // The look of one tile's breakable props (`tile` indexes geometry.tiles)
-    // without those `hidden` marks (by prop index; props past its end are shown).
-    // With none hidden it is the tile's breakablesLook, byte for byte.
+    // without those `hidden` marks (by prop index; props past its end are shown):
+    // the tile's breakablesLook less their vertices and triangles, so with none
+    // hidden it is that very mesh.
     static CityMesh BreakablesLook(const CityGeometry& geometry, size_t tile,
                                    const std::vector<bool>& hidden);
 };

@@ -7,7 +7,9 @@
 #include <cstring>
 
 #include "packages/roads/CityBuildings.h"
+#include "packages/roads/CityMeshWriter.h"
 #include "packages/roads/CityPolygons.h"
+#include "packages/roads/StreetDressing.h"
 #include "support/CityFixture.h"
 
 namespace {
@@ -109,10 +111,24 @@ TEST(CityBuilderTest, KindsKeptApartLeaveTheDressingForALookAndBoxesOfTheirOwn) 
         // Made again with nothing hidden, the look is the kept one byte for byte.
         EXPECT_TRUE(
             SameMesh(packages::CityBuilder::BreakablesLook(apart, i, {}), ta.breakablesLook));
+        EXPECT_EQ(packages::CityBuilder::BreakablesLook(apart, i, {}).mesh, ta.breakablesLook.mesh);
+        // Without one, exactly its own look is gone.
+        const size_t first = ta.breakables.front();
         std::vector<bool> hidden(apart.props.size(), false);
-        hidden[ta.breakables.front()] = true;
+        hidden[first] = true;
         CityMesh less = packages::CityBuilder::BreakablesLook(apart, i, hidden);
-        EXPECT_LT(triangles(less), triangles(ta.breakablesLook));
+        packages::CityMeshWriter own("one");
+        packages::StreetDressing::AddLook(own, apart.props[first], 0);
+        CityMesh one = own.Finish();
+        EXPECT_EQ(triangles(less) + triangles(one), triangles(ta.breakablesLook));
+        ASSERT_FALSE(less.empty());
+        EXPECT_EQ(less.mesh->vertices.size() + one.mesh->vertices.size(),
+                  ta.breakablesLook.mesh->vertices.size());
+        EXPECT_EQ(std::count(less.owners.begin(), less.owners.end(), first), 0);
+        ASSERT_EQ(less.owners.size(), less.mesh->vertices.size());
+        // All of them hidden: nothing to draw.
+        for (size_t p : ta.breakables) hidden[p] = true;
+        EXPECT_TRUE(packages::CityBuilder::BreakablesLook(apart, i, hidden).empty());
     }
     EXPECT_GT(kept, 20u);
     EXPECT_EQ(apart.TriangleCount(), all.TriangleCount());
