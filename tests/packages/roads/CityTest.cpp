@@ -234,6 +234,12 @@ bool IsBreakableKind(const std::string& kind) {
     return kind == "lamp" || kind == "hydrant";
 }
 
+// The object that draws a tile's breakable props and holds their boxes.
+GameObject* BreakablesOf(const packages::CityTile& t) {
+    return GameObject::Find("City/Dressing/Tile" + std::to_string(t.column) + "_" +
+                            std::to_string(t.row) + "/Breakables");
+}
+
 TEST_F(CityTest, LampsAndHydrantsAreDrawnApartEachWithABoxOfItsOwn) {
     City* c = MakeCity();
     const packages::CityGeometry& geo = *c->geometry();
@@ -248,7 +254,7 @@ TEST_F(CityTest, LampsAndHydrantsAreDrawnApartEachWithABoxOfItsOwn) {
     EXPECT_GT(hydrants, 200u);
     for (const auto& t : geo.tiles) {
         std::string name = "Tile" + std::to_string(t.column) + "_" + std::to_string(t.row);
-        GameObject* apart = GameObject::Find("City/Dressing/" + name + "/Breakables");
+        GameObject* apart = BreakablesOf(t);
         if (t.breakables.empty()) {
             EXPECT_EQ(apart, nullptr) << name;
             continue;
@@ -313,8 +319,7 @@ TEST_F(CityTest, HidingAPropDrawsItsTileWithoutItAndTakesItsBoxAway) {
         ASSERT_LT(pick, geo.props.size()) << kind;
         const packages::CityProp& prop = geo.props[pick];
         const auto& t = geo.tiles[tile];
-        GameObject* apart = GameObject::Find("City/Dressing/Tile" + std::to_string(t.column) + "_" +
-                                             std::to_string(t.row) + "/Breakables");
+        GameObject* apart = BreakablesOf(t);
         ASSERT_NE(apart, nullptr);
         auto* filter = apart->GetComponent<engine::MeshFilter>();
         const engine::MeshRef before = filter->mesh();
@@ -356,8 +361,7 @@ TEST_F(CityTest, ATileWithAllItsBreakablePropsHiddenDrawsNone) {
     size_t tile = 0;
     while (geo.tiles[tile].breakables.empty()) ++tile;
     const auto& t = geo.tiles[tile];
-    GameObject* apart = GameObject::Find("City/Dressing/Tile" + std::to_string(t.column) + "_" +
-                                         std::to_string(t.row) + "/Breakables");
+    GameObject* apart = BreakablesOf(t);
     ASSERT_NE(apart, nullptr);
     auto* renderer = apart->GetComponent<engine::MeshRenderer>();
     for (size_t i : t.breakables) ASSERT_TRUE(c->HideProp(i));
