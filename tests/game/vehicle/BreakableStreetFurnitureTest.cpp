@@ -145,7 +145,8 @@ TEST_F(BreakableStreetFurnitureTest, LampsAndHydrantsNearTheVehicleStandAsLiveCo
     ASSERT_GE(road, 0);
     const float lane = g.roads()[static_cast<size_t>(road)].LaneOffset(true, 0);
     const float outer = furniture_->radius + furniture_->margin;
-    std::set<size_t> swapped;
+    std::set<size_t> swapped, wasLive;
+    int band = 0;  // looks that found a live copy between radius and radius + margin
     size_t peak = 0, peakLamps = 0, peakHydrants = 0;
     int looks = 0;
     // 15 m/s along 700 m of the street, one step a frame.
@@ -171,8 +172,15 @@ TEST_F(BreakableStreetFurnitureTest, LampsAndHydrantsNearTheVehicleStandAsLiveCo
             } else if (d > outer) {
                 ASSERT_FALSE(furniture_->IsLive(i)) << i << " at " << d;
                 ASSERT_FALSE(city_->IsHidden(i)) << i << " at " << d;
+            } else {
+                // Between the two a prop stays as the last look left it.
+                ASSERT_EQ(furniture_->IsLive(i), wasLive.count(i) != 0) << i << " at " << d;
+                band += wasLive.count(i);
             }
         }
+        wasLive.clear();
+        for (size_t i = 0; i < geo().props.size(); ++i)
+            if (furniture_->IsLive(i)) wasLive.insert(i);
         ASSERT_LE(furniture_->LiveCount(), withinOuter);
         peak = std::max(peak, furniture_->LiveCount());
         size_t lamps = 0;
@@ -182,6 +190,7 @@ TEST_F(BreakableStreetFurnitureTest, LampsAndHydrantsNearTheVehicleStandAsLiveCo
         peakHydrants = std::max(peakHydrants, furniture_->LiveCount() - lamps);
     }
     EXPECT_GT(looks, 150);
+    EXPECT_GT(band, 10) << "the copies never waited in the margin";
     EXPECT_GT(swapped.size(), 30u) << "too few lamps along the street";
     EXPECT_LT(peak, 40u);
     // Copies are used again: no more of a kind were ever made than stood at once.
