@@ -24,7 +24,8 @@ namespace packages {
 // geometry per block and per crossing), Edge, and Places/<Name> with a
 // child per slot, posed, and the place's Furniture, so code can find
 // "City/Places/FuelEast/pump2". The geometry is kept per process for the
-// same file and contents, so a scene loaded again builds no city again.
+// same file, contents and breakable kinds, so a scene loaded again builds no
+// city again.
 //
 // It runs early (execution order -950: after the scene's registry, before
 // the orchestrator and anything that asks for places). A graph that cannot
