@@ -132,4 +132,31 @@ void BM_CityLoadCached(benchmark::State& state) {
 }
 BENCHMARK(BM_CityLoadCached)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
+// One HideProp or ShowProp, alternately, of a lamp on the tile with the most
+// lamps and hydrants: the tile's breakable props are drawn again each time.
+void BM_CityHideProp(benchmark::State& state) {
+    Rig rig;
+    rig.LoadOnce(nullptr);  // fills the cache
+    GameObject* city = GameObject::Create("City");
+    packages::City* c = city->AddComponent<packages::City>();
+    const packages::CityGeometry* g = c->geometry();
+    if (!g) {
+        state.SkipWithError("the city was not built");
+        return;
+    }
+    const packages::CityTile* fullest = &g->tiles.front();
+    for (const auto& t : g->tiles)
+        if (t.breakables.size() > fullest->breakables.size()) fullest = &t;
+    size_t lamp = fullest->breakables.front();
+    for (size_t i : fullest->breakables)
+        if (g->props[i].kind == "lamp") lamp = i;
+    bool hidden = false;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(hidden ? c->ShowProp(lamp) : c->HideProp(lamp));
+        hidden = !hidden;
+    }
+    state.counters["propsOnTile"] = static_cast<double>(fullest->breakables.size());
+}
+BENCHMARK(BM_CityHideProp)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
 }  // namespace

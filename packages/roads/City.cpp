@@ -1,5 +1,6 @@
 #include "packages/roads/City.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderAssets.h"
 #include "packages/roads/CityBuilder.h"
+#include "packages/roads/StreetDressing.h"
 
 namespace packages {
 
@@ -42,6 +44,7 @@ engine::Ref<City> g_instance;
 struct CacheEntry {
     std::string path;
     std::string contents;
+    std::string kinds;  // the breakable kinds it was built with
     std::shared_ptr<const City::Data> data;
 };
 constexpr size_t kCacheSize = 3;
@@ -62,19 +65,20 @@ bool ReadAll(const std::filesystem::path& file, std::string& out) {
     return true;
 }
 
-std::shared_ptr<const City::Data> FromCache(const std::string& path, const std::string& contents) {
+std::shared_ptr<const City::Data> FromCache(const std::string& path, const std::string& contents,
+                                            const std::string& kinds) {
     std::lock_guard<std::mutex> lock(g_cacheMutex);
     for (const CacheEntry& e : g_cache)
-        if (e.path == path && e.contents == contents) return e.data;
+        if (e.path == path && e.contents == contents && e.kinds == kinds) return e.data;
     return nullptr;
 }
 
-void Keep(const std::string& path, const std::string& contents,
+void Keep(const std::string& path, const std::string& contents, const std::string& kinds,
           std::shared_ptr<const City::Data> data) {
     std::lock_guard<std::mutex> lock(g_cacheMutex);
     // A changed file replaces what was kept for it.
     std::erase_if(g_cache, [&](const CacheEntry& e) { return e.path == path; });
-    g_cache.push_back({path, contents, std::move(data)});
+    g_cache.push_back({path, contents, kinds, std::move(data)});
     if (g_cache.size() > kCacheSize) g_cache.erase(g_cache.begin());
 }
 
@@ -131,10 +135,12 @@ Quaternion Yaw(float degrees) {
 struct Turned {
     float yaw;
     Vector3 center, size;
+    size_t index;  // in the list of boxes
 };
 std::map<int, std::vector<Turned>> ByTurn(const std::vector<CityBox>& boxes) {
     std::map<int, std::vector<Turned>> groups;
-    for (const CityBox& b : boxes) {
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const CityBox& b = boxes[i];
         // Tenths of a degree in [0, 180): a box turned half round is the same box.
         float yaw = std::fmod(b.yaw, 180.0f);
         if (yaw < 0) yaw += 180;
@@ -147,7 +153,7 @@ std::map<int, std::vector<Turned>> ByTurn(const std::vector<CityBox>& boxes) {
         float exact = static_cast<float>(key) / 10.0f;
         // The box's centre seen from the turned frame.
         CityPlacement back{{}, -exact};
-        groups[key].push_back({exact, back.Turn(b.center), size});
+        groups[key].push_back({exact, back.Turn(b.center), size, i});
     }
     return groups;
 }
@@ -163,12 +169,16 @@ void AddTurnedBoxes(GameObject* parent, const std::string& prefix,
     }
 }
 
+engine::BoxCollider* AddBoxCollider(GameObject& g, const Turned& t) {
+    auto* c = g.AddComponent<engine::BoxCollider>();
+    c->SetCenter(t.center);
+    c->SetSize(t.size);
+    return c;
+}
+
 void AddBoxColliders(GameObject* parent, const std::vector<CityBox>& boxes) {
-    AddTurnedBoxes(parent, "Colliders", boxes, [](GameObject& g, const Turned& t) {
-        auto* c = g.AddComponent<engine::BoxCollider>();
-        c->SetCenter(t.center);
-        c->SetSize(t.size);
-    });
+    AddTurnedBoxes(parent, "Colliders", boxes,
+                   [](GameObject& g, const Turned& t) { AddBoxCollider(g, t); });
 }
 
 void AddObstacles(GameObject* parent, const std::vector<CityBox>& boxes) {
@@ -183,6 +193,15 @@ void AddObstacles(GameObject* parent, const std::vector<CityBox>& boxes) {
 
 std::string TileName(const CityTile& t) {
     return "Tile" + std::to_string(t.column) + "_" + std::to_string(t.row);
+}
+
+// The breakable kinds as one key for the kept builds: order and repeats do not matter.
+std::string KindsKey(std::vector<std::string> kinds) {
+    std::sort(kinds.begin(), kinds.end());
+    kinds.erase(std::unique(kinds.begin(), kinds.end()), kinds.end());
+    std::string key;
+    for (const std::string& k : kinds) key += k + "\n";
+    return key;
 }
 
 }  // namespace
@@ -229,6 +248,69 @@ std::vector<GameObject*> City::WalkwaysNear(const Vector3& p, float radius) cons
     return out;
 }
 
+const CityProp* City::Prop(size_t index) const {
+    if (!data_ || index >= data_->geometry.props.size()) return nullptr;
+    return &data_->geometry.props[index];
+}
+
+std::vector<size_t> City::BreakablePropsNear(const Vector3& p, float radius) const {
+    std::vector<size_t> out;
+    if (!data_) return out;
+    const CityGeometry& geo = data_->geometry;
+    for (const CityTile& t : geo.tiles) {
+        if (t.breakables.empty()) continue;
+        // Only the tiles the circle reaches.
+        float dx = std::max({t.min.x - p.x, p.x - t.max.x, 0.0f});
+        float dz = std::max({t.min.z - p.z, p.z - t.max.z, 0.0f});
+        if (std::hypot(dx, dz) > radius) continue;
+        for (size_t i : t.breakables)
+            if (Vector3::Distance(geo.props[i].position, p) <= radius) out.push_back(i);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+bool City::IsBreakable(size_t index) const {
+    return index < propTile_.size() && propTile_[index] >= 0;
+}
+
+bool City::IsHidden(size_t index) const {
+    return index < hidden_.size() && hidden_[index];
+}
+
+bool City::HideProp(size_t index) {
+    return SetHidden(index, true);
+}
+
+bool City::ShowProp(size_t index) {
+    return SetHidden(index, false);
+}
+
+bool City::SetHidden(size_t index, bool hidden) {
+    if (!IsBreakable(index)) {
+        const CityProp* prop = Prop(index);
+        engine::Log::Error("City on '" + gameObject()->Path() + "': prop " + std::to_string(index) +
+                           (prop ? " is a " + prop->kind + ", not one of the breakable kinds"
+                                 : " does not exist"));
+        return false;
+    }
+    if (hidden_[index] == hidden) return true;
+    hidden_[index] = hidden;
+    if (engine::BoxCollider* c = propColliders_[index].Get()) c->SetEnabled(!hidden);
+    const size_t tile = static_cast<size_t>(propTile_[index]);
+    CityMesh look = CityBuilder::BreakablesLook(data_->geometry, tile, hidden_);
+    engine::MeshFilter* filter = breakablesTiles_[tile].filter.Get();
+    engine::MeshRenderer* renderer = breakablesTiles_[tile].renderer.Get();
+    if (filter && renderer) {
+        // With every prop of the tile out there is nothing left to draw.
+        renderer->SetEnabled(!look.empty());
+        Materials materials("City on '" + gameObject()->Path() + "'");
+        renderer->SetSharedMaterials(materials.Get(look.materials));
+        filter->SetMesh(look.mesh);
+    }
+    return true;
+}
+
 size_t City::CachedCount() {
     std::lock_guard<std::mutex> lock(g_cacheMutex);
     return g_cache.size();
@@ -255,15 +337,29 @@ void City::Awake() {
                            ": cannot be read (missing or not accessible)");
         return;
     }
-    data_ = FromCache(file.string(), text);
+    const std::vector<std::string>& known = StreetDressing::Kinds();
+    for (const std::string& kind : breakableKinds) {
+        if (std::find(known.begin(), known.end(), kind) != known.end()) continue;
+        std::string list;
+        for (const std::string& k : known) {
+            if (!list.empty()) list += ", ";
+            list += k;
+        }
+        engine::Log::Warning(where + ": breakable kind '" + kind + "' is no kind of prop (" + list +
+                             ")");
+    }
+    const std::string kinds = KindsKey(breakableKinds);
+    data_ = FromCache(file.string(), text, kinds);
     if (!data_) {
         try {
             auto made = std::make_shared<Data>();
             made->graph = RoadGraph::Parse(text, file.string());
             made->places = PlaceLayout::MakeAll(made->graph);
-            made->geometry = CityBuilder::Build(made->graph, made->places);
+            CityBuilder::Options options;
+            options.breakableKinds = breakableKinds;
+            made->geometry = CityBuilder::Build(made->graph, made->places, options);
             data_ = made;
-            Keep(file.string(), text, data_);
+            Keep(file.string(), text, kinds, data_);
         } catch (const std::exception& e) {
             engine::Log::Error(where + ": " + e.what());
             return;
@@ -274,6 +370,10 @@ void City::Awake() {
 
 void City::MakeChildren() {
     const CityGeometry& geo = data_->geometry;
+    breakablesTiles_.assign(geo.tiles.size(), {});
+    propTile_.assign(geo.props.size(), -1);
+    propColliders_.assign(geo.props.size(), {});
+    hidden_.assign(geo.props.size(), false);
     GameObject* root = gameObject();
     Materials materials("City on '" + root->Path() + "'");
     if (geo.unfilledRegions > 0)
@@ -313,11 +413,27 @@ void City::MakeChildren() {
             if (!t.buildings.empty()) Draw(b, t.buildings, materials, true);
             AddBoxColliders(b, t.buildingBoxes);
         }
-        if (!t.dressing.empty() || !t.propTriangles.empty()) {
+        if (!t.dressing.empty() || !t.propTriangles.empty() || !t.breakables.empty()) {
             GameObject* d = Child(dressing, name);
             if (!t.dressing.empty()) Draw(d, t.dressing, materials, true);
             if (!t.propTriangles.empty())
                 d->AddComponent<engine::MeshCollider>()->SetMesh(t.propVertices, t.propTriangles);
+            if (!t.breakables.empty()) {
+                // Apart, so that one can be taken out: its own look and a box each.
+                const size_t ti = static_cast<size_t>(&t - geo.tiles.data());
+                GameObject* b = Child(d, "Breakables");
+                Draw(b, t.breakablesLook, materials, true);
+                breakablesTiles_[ti] = {b->GetComponent<engine::MeshFilter>(),
+                                        b->GetComponent<engine::MeshRenderer>()};
+                std::vector<CityBox> boxes;
+                for (size_t i : t.breakables) {
+                    boxes.push_back(StreetDressing::Collider(geo.props[i]));
+                    propTile_[i] = static_cast<int>(ti);
+                }
+                AddTurnedBoxes(b, "Colliders", boxes, [&](GameObject& g, const Turned& turned) {
+                    propColliders_[t.breakables[turned.index]] = AddBoxCollider(g, turned);
+                });
+            }
         }
     }
 
@@ -382,5 +498,7 @@ using packages::City;
 // Early, so the city stands before the orchestrator and the level scripts
 // ask it for places (the registry at -1000 still comes first).
 KERBSIDE_COMPONENT(City, "City") {
-    type.ExecutionOrder(-950).Field("graph", &City::graphName);
+    type.ExecutionOrder(-950)
+        .Field("graph", &City::graphName)
+        .Field("breakable", &City::breakableKinds);
 }

@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "engine/core/Random.h"
 #include "packages/roads/BuildingLooks.h"
@@ -70,6 +71,11 @@ uint32_t Mix(uint32_t v) {
     v ^= v >> 15;
     v *= 0x846ca68bu;
     return v ^ (v >> 16);
+}
+
+// Each prop's own variation of its look (a tree's size and leaves), from its place in the list.
+uint32_t PropVariant(size_t index) {
+    return Mix(static_cast<uint32_t>(index) * 7 + 3);
 }
 
 CityBox ToWorld(const RoadPose& pose, const CityBox& local) {
@@ -199,7 +205,8 @@ void AddKerbWall(CityTile& tile, CityMeshWriter& mesh, const Vector3& a, const V
 
 }  // namespace
 
-CityGeometry CityBuilder::Build(const RoadGraph& g, const std::vector<PlaceLayout>& places) {
+CityGeometry CityBuilder::Build(const RoadGraph& g, const std::vector<PlaceLayout>& places,
+                                const Options& options) {
     CityGeometry out;
     const float k = RoadGraph::kKerbHeight;
     const CityOutlines plan = CityOutlines::Build(g, places);
@@ -357,13 +364,18 @@ CityGeometry CityBuilder::Build(const RoadGraph& g, const std::vector<PlaceLayou
     for (CityProp& tree :
          ParkTrees(grounds[static_cast<size_t>(Ground::Grass)], out.buildings, furnitureBoxes))
         out.props.push_back(tree);
+    const std::vector<std::string>& apart = options.breakableKinds;
     std::vector<CityBox> propBoxes;
     for (size_t i = 0; i < out.props.size(); ++i) {
         const CityProp& p = out.props[i];
         size_t ti = tileIndex(p.position);
-        StreetDressing::AddLook(w[ti].dressing, p, Mix(static_cast<uint32_t>(i) * 7 + 3));
         propBoxes.push_back(StreetDressing::Collider(p));
         CityTile& t = out.tiles[ti];
+        if (std::find(apart.begin(), apart.end(), p.kind) != apart.end()) {
+            t.breakables.push_back(i);
+            continue;
+        }
+        StreetDressing::AddLook(w[ti].dressing, p, PropVariant(i));
         t.propBoxes.push_back(propBoxes.back());
         AppendBox(t.propVertices, t.propTriangles, propBoxes.back());
     }
@@ -423,8 +435,57 @@ CityGeometry CityBuilder::Build(const RoadGraph& g, const std::vector<PlaceLayou
         t.blocks = w[i].blocks.Finish();
         t.buildings = w[i].buildings.Finish();
         t.dressing = w[i].dressing.Finish();
+        if (t.breakables.empty()) continue;
+        CityMeshWriter look("City/Breakables_" + std::to_string(t.column) + "_" +
+                            std::to_string(t.row));
+        for (size_t p : t.breakables) {
+            look.SetOwner(static_cast<uint32_t>(p));
+            StreetDressing::AddLook(look, out.props[p], PropVariant(p));
+        }
+        t.breakablesLook = look.Finish();
     }
     return out;
+}
+
+CityMesh CityBuilder::BreakablesLook(const CityGeometry& geo, size_t tile,
+                                     const std::vector<bool>& hidden) {
+    const CityTile& t = geo.tiles.at(tile);
+    const CityMesh& all = t.breakablesLook;
+    auto out = [&](size_t prop) { return prop < hidden.size() && hidden[prop]; };
+    if (all.empty() || std::none_of(t.breakables.begin(), t.breakables.end(), out)) return all;
+    // The build's look without the hidden props' vertices and triangles: no
+    // shapes are made again, and what is left keeps its order.
+    const engine::Mesh& from = *all.mesh;
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->name = from.name;
+    CityMesh less;
+    constexpr uint32_t kGone = 0xffffffffu;
+    std::vector<uint32_t> remap(from.vertices.size(), kGone);
+    for (size_t v = 0; v < from.vertices.size(); ++v) {
+        const uint32_t owner = all.owners[v];
+        if (owner != CityMesh::kNoOwner && out(owner)) continue;
+        remap[v] = static_cast<uint32_t>(mesh->vertices.size());
+        mesh->vertices.push_back(from.vertices[v]);
+        less.owners.push_back(owner);
+    }
+    for (size_t s = 0; s < from.subMeshes.size(); ++s) {
+        const engine::Mesh::SubMesh& sm = from.subMeshes[s];
+        engine::Mesh::SubMesh kept;
+        kept.firstIndex = static_cast<uint32_t>(mesh->indices.size());
+        for (uint32_t i = sm.firstIndex; i + 2 < sm.firstIndex + sm.indexCount; i += 3) {
+            const uint32_t a = remap[from.indices[i]], b = remap[from.indices[i + 1]],
+                           c = remap[from.indices[i + 2]];
+            if (a == kGone || b == kGone || c == kGone) continue;
+            mesh->indices.insert(mesh->indices.end(), {a, b, c});
+        }
+        kept.indexCount = static_cast<uint32_t>(mesh->indices.size()) - kept.firstIndex;
+        if (kept.indexCount == 0) continue;
+        mesh->subMeshes.push_back(kept);
+        less.materials.push_back(all.materials[s]);
+    }
+    mesh->RecalculateBounds();
+    less.mesh = std::move(mesh);
+    return less;
 }
 
 }  // namespace packages

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "packages/roads/CityGeometry.h"
@@ -17,7 +18,20 @@ class CityBuilder {
 public:
     static constexpr float kTileSize = 250.0f;
 
-    static CityGeometry Build(const RoadGraph& graph, const std::vector<PlaceLayout>& places);
+    struct Options {
+        // Prop kinds ("lamp", "hydrant") kept apart from the rest of a tile's
+        // dressing: their own mesh per tile and no part in the props' collider mesh.
+        std::vector<std::string> breakableKinds;
+    };
+
+    static CityGeometry Build(const RoadGraph& graph, const std::vector<PlaceLayout>& places,
+                              const Options& options = {});
+    // The look of one tile's breakable props (`tile` indexes geometry.tiles)
+    // without those `hidden` marks (by prop index; props past its end are shown):
+    // the tile's breakablesLook less their vertices and triangles, so with none
+    // hidden it is that very mesh.
+    static CityMesh BreakablesLook(const CityGeometry& geometry, size_t tile,
+                                   const std::vector<bool>& hidden);
 };
 
 }  // namespace packages

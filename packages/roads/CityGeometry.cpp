@@ -44,7 +44,7 @@ size_t CityGeometry::TriangleCount() const {
     size_t n = edge.empty() ? 0 : edge.mesh->triangleCount();
     for (const CityTile& t : tiles)
         for (const CityMesh* m : {&t.asphalt, &t.markings, &t.kerbs, &t.pavements, &t.blocks,
-                                  &t.buildings, &t.dressing})
+                                  &t.buildings, &t.dressing, &t.breakablesLook})
             if (!m->empty()) n += m->mesh->triangleCount();
     for (const auto& place : furniture)
         for (const CityFurniture& f : place)

@@ -103,6 +103,12 @@ struct CityTile {
     // would otherwise each be an object in the physics world.
     std::vector<engine::Vector3> propVertices;
     std::vector<int> propTriangles;
+    // The props of the kinds the build keeps apart (CityBuilder::Options): indices
+    // into CityGeometry::props, in order, drawn here rather than in `dressing`
+    // and left out of the props' boxes and mesh, so that one can be taken away
+    // and put back on its own.
+    std::vector<size_t> breakables;
+    CityMesh breakablesLook;  // all of them standing
     // The ground regions of this tile (by CityRegion), for point queries.
     std::array<CityPaths, kCityRegionCount> regions;
 };

@@ -172,12 +172,31 @@ size_t CityMeshWriter::triangleCount() const {
     return n;
 }
 
+void CityMeshWriter::SetOwner(uint32_t owner) {
+    Mark mark{owner, {}};
+    for (const auto& [material, b] : buckets_) mark.starts[material] = b.vertices.size();
+    marks_.push_back(std::move(mark));
+}
+
 CityMesh CityMeshWriter::Finish() {
     CityMesh out;
     auto mesh = std::make_shared<Mesh>();
     mesh->name = name_;
     for (auto& [material, b] : buckets_) {
         if (b.indices.empty()) continue;
+        if (!marks_.empty()) {
+            // The marks' starts only grow: each owner runs to where the next begins.
+            std::vector<uint32_t> owners(b.vertices.size(), CityMesh::kNoOwner);
+            for (size_t k = 0; k < marks_.size(); ++k) {
+                auto start = [&](size_t m) {
+                    auto it = marks_[m].starts.find(material);
+                    return it == marks_[m].starts.end() ? size_t{0} : it->second;
+                };
+                size_t end = k + 1 < marks_.size() ? start(k + 1) : owners.size();
+                for (size_t v = start(k); v < end; ++v) owners[v] = marks_[k].owner;
+            }
+            out.owners.insert(out.owners.end(), owners.begin(), owners.end());
+        }
         std::vector<uint32_t> ordered(b.indices.size());
         meshopt_optimizeVertexCache(ordered.data(), b.indices.data(), b.indices.size(),
                                     b.vertices.size());
@@ -191,6 +210,7 @@ CityMesh CityMeshWriter::Finish() {
         out.materials.push_back(material);
     }
     buckets_.clear();
+    marks_.clear();
     mesh->RecalculateBounds();
     out.mesh = std::move(mesh);
     return out;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,8 +14,12 @@ namespace packages {
 // A finished mesh and the material of each of its sub-meshes, by name
 // (assets/materials).
 struct CityMesh {
+    static constexpr uint32_t kNoOwner = 0xffffffffu;
     engine::MeshRef mesh;
     std::vector<std::string> materials;
+    // Which piece each vertex belongs to, when the writer was told (SetOwner);
+    // empty otherwise. A triangle's three vertices always share their owner.
+    std::vector<uint32_t> owners;
     bool empty() const { return !mesh || mesh->indices.empty(); }
 };
 
@@ -64,6 +69,10 @@ public:
     void AddMesh(const std::string& material, const engine::Mesh& mesh, int subMesh,
                  const CityPlacement& at, const engine::Color& color = engine::Color::White());
 
+    // What is added from here on belongs to `owner` (a prop's index, say), until
+    // the next call; the finished mesh then names each vertex's owner.
+    void SetOwner(uint32_t owner);
+
     bool empty() const { return buckets_.empty(); }
     size_t triangleCount() const;
     // Builds the mesh (vertex cache order optimised per sub-mesh).
@@ -76,8 +85,15 @@ private:
     };
     Bucket& BucketFor(const std::string& material) { return buckets_[material]; }
 
+    // Where each owner's vertices start, bucket by bucket.
+    struct Mark {
+        uint32_t owner;
+        std::map<std::string, size_t> starts;
+    };
+
     std::string name_;
     std::map<std::string, Bucket> buckets_;
+    std::vector<Mark> marks_;
 };
 
 }  // namespace packages

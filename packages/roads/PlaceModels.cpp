@@ -32,7 +32,7 @@ public:
         std::string key = desc.Key();
         auto it = made_.find(key);
         if (it != made_.end()) return it->second;
-        CityMesh m{engine::ProceduralMesh::Build(desc), std::move(materials)};
+        CityMesh m{engine::ProceduralMesh::Build(desc), std::move(materials), {}};
         return made_.emplace(key, m).first->second;
     }
 

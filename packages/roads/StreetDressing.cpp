@@ -55,6 +55,11 @@ const engine::Mesh& Shape(MeshShape shape, Vector3 size, float radius, int segme
 
 }  // namespace
 
+const std::vector<std::string>& StreetDressing::Kinds() {
+    static const std::vector<std::string> kinds = {"tree", "lamp", "hydrant", "bench", "bin"};
+    return kinds;
+}
+
 std::vector<CityProp> StreetDressing::Place(const Context& cx) {
     const RoadGraph& g = *cx.graph;
     std::vector<CityProp> out;

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "packages/roads/CityGeometry.h"
@@ -24,6 +25,9 @@ public:
         const std::vector<CityBox>* keepClear = nullptr;  // place furniture on pavements
         std::function<CityRegion(const engine::Vector3&)> regionAt;
     };
+
+    // Every kind of prop there is: "tree", "lamp", "hydrant", "bench", "bin".
+    static const std::vector<std::string>& Kinds();
 
     static std::vector<CityProp> Place(const Context& context);
     // The prop's mesh, added to a tile's dressing.

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "packages/roads/CityBuildings.h"
+#include "packages/roads/CityMeshWriter.h"
 #include "packages/roads/CityPolygons.h"
+#include "packages/roads/StreetDressing.h"
 #include "support/CityFixture.h"
 
 namespace {
@@ -67,6 +70,68 @@ TEST(CityBuilderTest, TheSameGraphGivesTheSameCityByteForByte) {
         EXPECT_EQ(g.walkways[i].ground.vertices, b.walkways[i].ground.vertices);
     }
     EXPECT_TRUE(SameMesh(g.edge, b.edge));
+}
+
+TEST(CityBuilderTest, KindsKeptApartLeaveTheDressingForALookAndBoxesOfTheirOwn) {
+    const BuiltCity& town = testing_support::SmallTown();
+    packages::CityBuilder::Options options;
+    options.breakableKinds = {"lamp", "hydrant"};
+    CityGeometry apart = packages::CityBuilder::Build(town.graph, town.places, options);
+    const CityGeometry& all = town.geometry;
+    ASSERT_EQ(apart.tiles.size(), all.tiles.size());
+    size_t kept = 0;
+    for (size_t i = 0; i < all.tiles.size(); ++i) {
+        const auto& ta = apart.tiles[i];
+        const auto& tb = all.tiles[i];
+        EXPECT_TRUE(tb.breakables.empty() && tb.breakablesLook.empty());
+        // The ground and the buildings are the same; the dressing loses the kinds kept apart.
+        EXPECT_TRUE(SameMesh(ta.asphalt, tb.asphalt) && SameMesh(ta.buildings, tb.buildings) &&
+                    SameMesh(ta.blocks, tb.blocks))
+            << "tile " << i;
+        size_t withKinds = 0;
+        for (size_t p = 0; p < all.props.size(); ++p) {
+            const auto& prop = all.props[p];
+            if (all.TileAt(prop.position) != &tb) continue;
+            if (prop.kind == "lamp" || prop.kind == "hydrant") {
+                ++withKinds;
+                EXPECT_NE(std::find(ta.breakables.begin(), ta.breakables.end(), p),
+                          ta.breakables.end())
+                    << prop.kind << " " << p;
+            }
+        }
+        ASSERT_EQ(ta.breakables.size(), withKinds) << "tile " << i;
+        EXPECT_TRUE(std::is_sorted(ta.breakables.begin(), ta.breakables.end()));
+        kept += withKinds;
+        auto triangles = [](const CityMesh& m) { return m.empty() ? 0 : m.mesh->triangleCount(); };
+        EXPECT_EQ(triangles(ta.dressing) + triangles(ta.breakablesLook), triangles(tb.dressing))
+            << "tile " << i;
+        EXPECT_EQ(ta.propBoxes.size() + withKinds, tb.propBoxes.size()) << "tile " << i;
+        EXPECT_EQ(ta.propTriangles.size(), ta.propBoxes.size() * 36) << "tile " << i;
+        if (withKinds == 0) continue;
+        // Made again with nothing hidden, the look is the kept one byte for byte.
+        EXPECT_TRUE(
+            SameMesh(packages::CityBuilder::BreakablesLook(apart, i, {}), ta.breakablesLook));
+        EXPECT_EQ(packages::CityBuilder::BreakablesLook(apart, i, {}).mesh, ta.breakablesLook.mesh);
+        // Without one, exactly its own look is gone.
+        const size_t first = ta.breakables.front();
+        std::vector<bool> hidden(apart.props.size(), false);
+        hidden[first] = true;
+        CityMesh less = packages::CityBuilder::BreakablesLook(apart, i, hidden);
+        packages::CityMeshWriter own("one");
+        packages::StreetDressing::AddLook(own, apart.props[first], 0);
+        CityMesh one = own.Finish();
+        EXPECT_EQ(triangles(less) + triangles(one), triangles(ta.breakablesLook));
+        ASSERT_FALSE(less.empty());
+        EXPECT_EQ(less.mesh->vertices.size() + one.mesh->vertices.size(),
+                  ta.breakablesLook.mesh->vertices.size());
+        EXPECT_EQ(std::count(less.owners.begin(), less.owners.end(), first), 0);
+        ASSERT_EQ(less.owners.size(), less.mesh->vertices.size());
+        // All of them hidden: nothing to draw.
+        for (size_t p : ta.breakables) hidden[p] = true;
+        EXPECT_TRUE(packages::CityBuilder::BreakablesLook(apart, i, hidden).empty());
+    }
+    EXPECT_GT(kept, 20u);
+    EXPECT_EQ(apart.TriangleCount(), all.TriangleCount());
 }
 
 TEST(CityBuilderTest, EveryJunctionsSurfaceJoinsItsArmsWithoutGaps) {

@@ -66,7 +66,7 @@ TEST(CityGeometryTest, CountsTheTrianglesOfEveryMesh) {
     size_t sum = g.edge.mesh->triangleCount();
     for (const auto& t : g.tiles)
         for (const auto* m : {&t.asphalt, &t.markings, &t.kerbs, &t.pavements, &t.blocks,
-                              &t.buildings, &t.dressing})
+                              &t.buildings, &t.dressing, &t.breakablesLook})
             if (!m->empty()) sum += m->mesh->triangleCount();
     for (const auto& place : g.furniture)
         for (const auto& f : place)

@@ -84,4 +84,38 @@ TEST(CityMeshWriterTest, PlacedShapesKeepTheirSubMeshAndAreTurnedAndStretched) {
     ExpectFacingTheirNormals(*m.mesh);
 }
 
+TEST(CityMeshWriterTest, EachVertexKnowsTheOwnerItWasAddedFor) {
+    CityMeshWriter w("owned");
+    // Before any owner, then three owners spread over two materials; owner 5
+    // adds nothing to "B" and owner 9 nothing at all.
+    w.AddBox("A", CityPlacement{{0, 0, 0}, 0}, {1, 1, 1});
+    w.SetOwner(5);
+    w.AddBox("A", CityPlacement{{2, 0, 0}, 0}, {1, 1, 1});
+    w.SetOwner(9);
+    w.SetOwner(7);
+    w.AddBox("B", CityPlacement{{4, 0, 0}, 0}, {1, 1, 1});
+    w.AddBox("A", CityPlacement{{6, 0, 0}, 0}, {1, 1, 1});
+    CityMesh m = w.Finish();
+    ASSERT_EQ(m.materials, (std::vector<std::string>{"A", "B"}));
+    ASSERT_EQ(m.owners.size(), m.mesh->vertices.size());
+    const uint32_t none = CityMesh::kNoOwner;
+    for (size_t v = 0; v < m.owners.size(); ++v) {
+        // Each box lies on its own x: the owner follows from where the vertex is.
+        const float x = m.mesh->vertices[v].position.x;
+        const uint32_t want = x < 1 ? none : x < 3 ? 5u : 7u;
+        EXPECT_EQ(m.owners[v], want) << "vertex " << v << " at x " << x;
+    }
+    // Triangles never mix owners.
+    for (size_t i = 0; i + 2 < m.mesh->indices.size(); i += 3) {
+        EXPECT_EQ(m.owners[m.mesh->indices[i]], m.owners[m.mesh->indices[i + 1]]);
+        EXPECT_EQ(m.owners[m.mesh->indices[i]], m.owners[m.mesh->indices[i + 2]]);
+    }
+    // A writer never told of owners names none, and finishing forgets them.
+    CityMeshWriter plain("plain");
+    plain.AddBox("A", CityPlacement{{0, 0, 0}, 0}, {1, 1, 1});
+    EXPECT_TRUE(plain.Finish().owners.empty());
+    w.AddBox("A", CityPlacement{{0, 0, 0}, 0}, {1, 1, 1});
+    EXPECT_TRUE(w.Finish().owners.empty());
+}
+
 }  // namespace

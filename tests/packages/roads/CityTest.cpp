@@ -5,9 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -28,11 +30,14 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderList.h"
 #include "engine/render/Sky.h"
 #include "engine/render/Texture.h"
+#include "packages/roads/CityMeshWriter.h"
 #include "packages/roads/StreetDressing.h"
 #include "support/CityFixture.h"
 #include "support/TempDir.h"
@@ -228,6 +233,176 @@ TEST_F(CityTest, BuildingsAndStreetFurnitureStandWhereTheyAreDrawn) {
     }
 }
 
+bool IsBreakableKind(const std::string& kind) {
+    return kind == "lamp" || kind == "hydrant";
+}
+
+// The object that draws a tile's breakable props and holds their boxes.
+GameObject* BreakablesOf(const packages::CityTile& t) {
+    return GameObject::Find("City/Dressing/Tile" + std::to_string(t.column) + "_" +
+                            std::to_string(t.row) + "/Breakables");
+}
+
+TEST_F(CityTest, LampsAndHydrantsAreDrawnApartEachWithABoxOfItsOwn) {
+    City* c = MakeCity();
+    const packages::CityGeometry& geo = *c->geometry();
+    size_t breakables = 0, lamps = 0, hydrants = 0;
+    for (size_t i = 0; i < geo.props.size(); ++i) {
+        const std::string& kind = geo.props[i].kind;
+        EXPECT_EQ(c->IsBreakable(i), IsBreakableKind(kind)) << kind << " " << i;
+        lamps += kind == "lamp";
+        hydrants += kind == "hydrant";
+    }
+    EXPECT_GT(lamps, 900u);
+    EXPECT_GT(hydrants, 200u);
+    for (const auto& t : geo.tiles) {
+        std::string name = "Tile" + std::to_string(t.column) + "_" + std::to_string(t.row);
+        GameObject* apart = BreakablesOf(t);
+        if (t.breakables.empty()) {
+            EXPECT_EQ(apart, nullptr) << name;
+            continue;
+        }
+        breakables += t.breakables.size();
+        ASSERT_NE(apart, nullptr) << name;
+        EXPECT_TRUE(apart->isStatic);
+        // Nothing hidden: the tile draws the look kept with the build.
+        auto* filter = apart->GetComponent<engine::MeshFilter>();
+        ASSERT_NE(filter, nullptr);
+        EXPECT_EQ(filter->mesh(), t.breakablesLook.mesh) << name;
+        EXPECT_TRUE(apart->GetComponent<engine::MeshRenderer>()->enabled());
+        auto boxes = apart->GetComponentsInChildren<engine::BoxCollider>();
+        EXPECT_EQ(boxes.size(), t.breakables.size()) << name;
+        for (auto* box : boxes) {
+            EXPECT_TRUE(box->gameObject()->isStatic);
+            EXPECT_TRUE(box->enabled());
+        }
+    }
+    // None of them is in the rest of the dressing's collider meshes.
+    size_t meshed = 0;
+    for (const auto& t : geo.tiles) meshed += t.propBoxes.size();
+    EXPECT_EQ(meshed + breakables, geo.props.size());
+    EXPECT_EQ(breakables, lamps + hydrants);
+}
+
+TEST_F(CityTest, TheBreakablePropsNearAPointAreTheLampsAndHydrantsWithinReach) {
+    City* c = MakeCity();
+    const packages::CityGeometry& geo = *c->geometry();
+    const RoadGraph& g = c->graph();
+    int found = 0;
+    for (size_t j = 0; j < g.junctions().size(); j += 3)
+        for (float radius : {0.0f, 12.0f, 35.0f, 120.0f}) {
+            Vector3 at = g.junctions()[j].position + Vector3{7, 1, -4};
+            std::vector<size_t> want;
+            for (size_t i = 0; i < geo.props.size(); ++i)
+                if (IsBreakableKind(geo.props[i].kind) &&
+                    Vector3::Distance(geo.props[i].position, at) <= radius)
+                    want.push_back(i);
+            EXPECT_EQ(c->BreakablePropsNear(at, radius), want)
+                << "junction " << j << ", " << radius;
+            found += static_cast<int>(want.size());
+        }
+    EXPECT_GT(found, 300);
+    EXPECT_EQ(c->Prop(geo.props.size()), nullptr);
+    EXPECT_EQ(c->Prop(3), &geo.props[3]);
+}
+
+TEST_F(CityTest, HidingAPropDrawsItsTileWithoutItAndTakesItsBoxAway) {
+    City* c = MakeCity();
+    const packages::CityGeometry& geo = *c->geometry();
+    for (const char* kind : {"lamp", "hydrant"}) {
+        // A prop of the kind on a tile with others of its kind.
+        size_t pick = geo.props.size(), tile = 0;
+        for (size_t t = 0; t < geo.tiles.size() && pick == geo.props.size(); ++t)
+            for (size_t i : geo.tiles[t].breakables)
+                if (geo.props[i].kind == kind && geo.tiles[t].breakables.size() > 3) {
+                    pick = i;
+                    tile = t;
+                    break;
+                }
+        ASSERT_LT(pick, geo.props.size()) << kind;
+        const packages::CityProp& prop = geo.props[pick];
+        const auto& t = geo.tiles[tile];
+        GameObject* apart = BreakablesOf(t);
+        ASSERT_NE(apart, nullptr);
+        auto* filter = apart->GetComponent<engine::MeshFilter>();
+        const engine::MeshRef before = filter->mesh();
+        const size_t keptVertices = t.breakablesLook.mesh->vertices.size();
+        packages::CityMeshWriter own("one");
+        packages::StreetDressing::AddLook(own, prop, 0);
+        const size_t ownVertices = own.Finish().mesh->vertices.size();
+        const auto box = packages::StreetDressing::Collider(prop);
+        const float top = box.center.y + box.size.y * 0.5f;
+        ASSERT_NEAR(CastDown(prop.position).firstY, top, 1e-2f) << kind;
+
+        EXPECT_TRUE(c->HideProp(pick));
+        EXPECT_TRUE(c->IsHidden(pick));
+        EXPECT_EQ(filter->mesh()->vertices.size(), before->vertices.size() - ownVertices) << kind;
+        EXPECT_EQ(t.breakablesLook.mesh->vertices.size(), keptVertices)
+            << "the look kept with the build is not changed";
+        Down hidden = CastDown(prop.position);
+        EXPECT_EQ(hidden.firstTag, "Road") << kind << ": its box is still there";
+        EXPECT_NEAR(hidden.firstY, RoadGraph::kKerbHeight, 1e-3f) << kind;
+        EXPECT_TRUE(c->HideProp(pick)) << "hiding twice is hiding once";
+        EXPECT_EQ(filter->mesh()->vertices.size(), before->vertices.size() - ownVertices);
+
+        EXPECT_TRUE(c->ShowProp(pick));
+        EXPECT_FALSE(c->IsHidden(pick));
+        const engine::Mesh& back = *filter->mesh();
+        ASSERT_EQ(back.vertices.size(), before->vertices.size()) << kind;
+        EXPECT_EQ(back.indices, before->indices);
+        EXPECT_EQ(std::memcmp(back.vertices.data(), before->vertices.data(),
+                              back.vertices.size() * sizeof(back.vertices[0])),
+                  0)
+            << kind << ": shown again, the tile looks as it did";
+        EXPECT_NEAR(CastDown(prop.position).firstY, top, 1e-2f) << kind;
+    }
+}
+
+TEST_F(CityTest, ATileWithAllItsBreakablePropsHiddenDrawsNone) {
+    City* c = MakeCity();
+    const packages::CityGeometry& geo = *c->geometry();
+    size_t tile = 0;
+    while (geo.tiles[tile].breakables.empty()) ++tile;
+    const auto& t = geo.tiles[tile];
+    GameObject* apart = BreakablesOf(t);
+    ASSERT_NE(apart, nullptr);
+    auto* renderer = apart->GetComponent<engine::MeshRenderer>();
+    for (size_t i : t.breakables) ASSERT_TRUE(c->HideProp(i));
+    EXPECT_FALSE(renderer->enabled());
+    ASSERT_TRUE(c->ShowProp(t.breakables.back()));
+    EXPECT_TRUE(renderer->enabled());
+    packages::CityMeshWriter own("one");
+    packages::StreetDressing::AddLook(own, geo.props[t.breakables.back()], 0);
+    EXPECT_EQ(apart->GetComponent<engine::MeshFilter>()->mesh()->vertices.size(),
+              own.Finish().mesh->vertices.size());
+    EXPECT_EQ(renderer->sharedMaterials().size(),
+              apart->GetComponent<engine::MeshFilter>()->mesh()->subMeshes.size());
+}
+
+TEST_F(CityTest, OnlyBreakablePropsCanBeHidden) {
+    engine::LogCapture log;
+    City* c = MakeCity();
+    const packages::CityGeometry& geo = *c->geometry();
+    size_t tree = 0;
+    while (geo.props[tree].kind != "tree") ++tree;
+    struct Case {
+        size_t index;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {tree, "prop " + std::to_string(tree) + " is a tree, not one of the breakable kinds"},
+        {geo.props.size(), "prop " + std::to_string(geo.props.size()) + " does not exist"},
+    };
+    for (const Case& k : cases) {
+        int before = log.Count(engine::LogLevel::Error);
+        EXPECT_FALSE(c->HideProp(k.index)) << k.message;
+        EXPECT_FALSE(c->ShowProp(k.index)) << k.message;
+        EXPECT_FALSE(c->IsHidden(k.index)) << k.message;
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), before + 2) << k.message;
+        EXPECT_TRUE(log.Contains("City on 'City': " + k.message)) << k.message;
+    }
+}
+
 TEST_F(CityTest, TheEdgeWallsStopABodyDrivenAtThem) {
     City* c = MakeCity();
     const Vector3 lo = c->graph().boundsMin(), hi = c->graph().boundsMax();
@@ -380,6 +555,65 @@ TEST_F(CityFileTest, ABadGraphGivesOneErrorNamingTheFileAndFieldAndBuildsNothing
         EXPECT_EQ(city->Resolve("Stop/park").error, "the city was not built") << c.what;
         Drop(city);
     }
+}
+
+TEST_F(CityFileTest, TheBreakableKindsComeFromTheDataAndAreCheckedAgainstThePropKinds) {
+    struct Case {
+        std::vector<std::string> kinds;
+        std::vector<std::string> apart;  // the kinds drawn apart
+        std::string warning;
+    };
+    const std::vector<Case> cases = {
+        {{"lamp", "hydrant"}, {"lamp", "hydrant"}, ""},
+        {{}, {}, ""},
+        {{"bench", "lamp"}, {"bench", "lamp"}, ""},
+        {{"lamps"}, {}, "City on 'Town': breakable kind 'lamps' is no kind of prop"},
+    };
+    eng();
+    for (const Case& k : cases) {
+        GameObject* o = GameObject::Create("Town");
+        o->SetActive(false);
+        auto* c = o->AddComponent<City>();
+        c->graphName = "city/Small";
+        c->breakableKinds = k.kinds;
+        int warnings = log_.Count(engine::LogLevel::Warning);
+        o->SetActive(true);
+        ASSERT_TRUE(c->built());
+        EXPECT_EQ(log_.Count(engine::LogLevel::Warning), warnings + (k.warning.empty() ? 0 : 1));
+        if (!k.warning.empty()) {
+            EXPECT_TRUE(log_.Contains(k.warning));
+        }
+        const packages::CityGeometry& geo = *c->geometry();
+        size_t apart = 0;
+        for (size_t i = 0; i < geo.props.size(); ++i) {
+            bool want =
+                std::find(k.apart.begin(), k.apart.end(), geo.props[i].kind) != k.apart.end();
+            EXPECT_EQ(c->IsBreakable(i), want) << geo.props[i].kind;
+            apart += want;
+        }
+        if (!k.apart.empty()) {
+            EXPECT_GT(apart, 10u);
+        }
+        size_t drawnApart = 0;
+        for (const auto& t : geo.tiles) drawnApart += t.breakables.size();
+        EXPECT_EQ(drawnApart, apart);
+        Drop(c);
+    }
+    // Each list of kinds is a build of its own; the same list again is kept.
+    EXPECT_EQ(City::CachedCount(), 1u);
+    GameObject* o = GameObject::Create("Town");
+    o->SetActive(false);
+    auto* again = o->AddComponent<City>();
+    again->graphName = "city/Small";
+    again->breakableKinds = {"lamps"};
+    o->SetActive(true);
+    const packages::CityGeometry* kept = again->geometry();
+    Drop(again);
+    City* d = Make();
+    EXPECT_NE(d->geometry(), kept) << "another list of kinds must not take the kept build";
+    City* e = Make();
+    EXPECT_EQ(e->geometry(), d->geometry());
+    EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0);
 }
 
 struct View {
