@@ -30,7 +30,7 @@ protected:
 // The whole way from the start of a level to the fail panel, with nothing
 // but the clock: the countdown's end reaches the orchestrator's time-out.
 TEST_F(PlaceholderLevelTest, ARunOutClockEndsOnTheFailPanel) {
-    LoadGamePlay(0, 5);  // a Career entry still on the stand-in
+    LoadGamePlay(1);  // Parking's levels are still the stand-in
     game::PlaceholderLevel* level = Level();
     ASSERT_NE(level, nullptr);
     level->Minutes = 0;
@@ -48,7 +48,8 @@ TEST_F(PlaceholderLevelTest, ARunOutClockEndsOnTheFailPanel) {
 }
 
 TEST_F(PlaceholderLevelTest, ObjectiveThenEngineStartHandsTheVehicleOver) {
-    LoadGamePlay(0, 5);  // a Career entry still on the stand-in
+    LoadGamePlay(1);  // Parking's levels are still the stand-in
+    ASSERT_NE(Level(), nullptr);
     Frames(1);
     game::UIController* hud = Hud();
     game::GameManager* gm = game::ReferenceManager::CurrentGameManager();
