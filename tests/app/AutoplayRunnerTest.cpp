@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -66,10 +68,23 @@ TEST(AutoplayRunnerTest, PlaysCareerLevelsOneToFiveInOrderAndTheSaveKeepsWhatThe
 // A level the player cannot finish ends on its fail panel, and the line says
 // why; the run's exit status says not every level was completed.
 TEST(AutoplayRunnerTest, AFailedLevelPrintsItsReasonAndTheRunFails) {
-    testing_support::TempDir data;
-    // Career level 6 is still a stand-in with no stops: its clock runs out.
-    ProgramRun::Result run = ProgramRun::Run({"--headless", "--autoplay", "--mode", "0", "--level",
-                                              "6", "--data-dir", data.path().string()});
+    testing_support::TempDir data, assets;
+    // A copy of the game's data whose Career level 6 is the stand-in level,
+    // which has no stops: its clock runs out.
+    std::filesystem::copy(KERBSIDE_ASSET_DIR, assets.path(),
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::path scene = assets.path() / "scenes" / "GamePlay.json";
+    std::stringstream text;
+    text << std::ifstream(scene).rdbuf();
+    std::string json = text.str();
+    const std::string level6 = "levels/career/LevelCareer06";
+    size_t at = json.find(level6);
+    ASSERT_NE(at, std::string::npos);
+    json.replace(at, level6.size(), "levels/CareerLevel");
+    std::ofstream(scene) << json;
+    ProgramRun::Result run =
+        ProgramRun::Run({"--headless", "--autoplay", "--mode", "0", "--level", "6", "--data-dir",
+                         data.path().string(), "--assets", assets.path().string()});
     EXPECT_EQ(run.exitCode, 1) << run.output;
     std::vector<nlohmann::json> levels = ResultLines(run.output);
     ASSERT_EQ(levels.size(), 1u) << run.output;

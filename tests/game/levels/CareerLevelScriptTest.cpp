@@ -23,8 +23,9 @@ namespace {
 using engine::GameObject;
 using game::StaticVariables;
 
-// Career levels 1 to 5 on their real templates, each from the orchestrator
-// switching it on to the complete panel, as the rows of the family table say.
+// The plain Career levels on their real templates, each from the
+// orchestrator switching it on to the complete panel, as the rows of the
+// family table say.
 struct Row {
     int level;  // 1-based
     const char* script;
@@ -32,16 +33,24 @@ struct Row {
     bool passengersAtIntroEnd;
     bool pickUpHeld;
     int achievement;  // -1: none
+    // The level object's name, when its template carries another level's script.
+    const char* levelName = nullptr;
+
+    std::string Name() const { return levelName ? levelName : script; }
 };
 
 void PrintTo(const Row& row, std::ostream* os) {
-    *os << row.script;
+    *os << row.Name();
 }
 
 const Row kRows[] = {
-    {1, "LevelCareer01", true, false, false, 0}, {2, "LevelCareer02", true, true, false, -1},
-    {3, "LevelCareer03", true, false, false, 3}, {4, "LevelCareer04", true, true, true, -1},
+    {1, "LevelCareer01", true, false, false, 0},
+    {2, "LevelCareer02", true, true, false, -1},
+    {3, "LevelCareer03", true, false, false, 3},
+    {4, "LevelCareer04", true, true, true, -1},
     {5, "LevelCareer05", false, true, true, -1},
+    // Level 6 has no script of its own and plays as level 5.
+    {6, "LevelCareer05", false, true, true, -1, "LevelCareer06"},
 };
 
 class CareerLevelScriptTest : public testing_support::LevelFixture,
@@ -73,7 +82,7 @@ TEST_P(CareerLevelScriptTest, RunsFromCreationToTheCompletePanel) {
     engine::Prefs::SetInt(StaticVariables::LevelsPrefs, 10);  // played before
     LoadGamePlay(0, row.level - 1);
     ASSERT_NE(Level(), nullptr);
-    ASSERT_EQ(Level()->name, row.script);
+    ASSERT_EQ(Level()->name, row.Name());
     ASSERT_NE(Level()->GetComponent<game::CareerLevelScript>(), nullptr);
     EXPECT_EQ(Level()->GetComponent<game::CareerLevelScript>()->TypeName(), row.script);
     EXPECT_EQ(Traffic()->enabled(), row.trafficAtCreation);
@@ -128,7 +137,7 @@ TEST_P(CareerLevelScriptTest, FailsWhenTheTimeRunsOut) {
     EXPECT_FALSE(Hud()->CompletePanel->activeSelf());
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels1To5, CareerLevelScriptTest, ::testing::ValuesIn(kRows),
-                         [](const auto& p) { return std::string(p.param.script); });
+INSTANTIATE_TEST_SUITE_P(PlainLevels, CareerLevelScriptTest, ::testing::ValuesIn(kRows),
+                         [](const auto& p) { return p.param.Name(); });
 
 }  // namespace
