@@ -23,6 +23,7 @@
 #include "game/state/Modes.h"
 #include "game/state/StaticVariables.h"
 #include "game/vehicle/AIContoller.h"
+#include "game/vehicle/FuelController.h"
 #include "packages/roads/Autopilot.h"
 #include "packages/roads/RouteLine.h"
 
@@ -207,6 +208,7 @@ void AutoPlayer::Frame() {
             panelShownFor_ = 0;
         return;
     }
+    if (AnswerFuelOffer(*refs)) return;
     panelShownFor_ = 0;
     if (Tap(hud->EngineButton)) {
         Say("engine started");
@@ -215,23 +217,48 @@ void AutoPlayer::Frame() {
     Drive();
 }
 
+// At a pump the vehicle is parked and the refill is offered: a player reads
+// the offer, pays with cash (FILL) and leaves the vehicle alone until the
+// filling panel is gone and the vehicle is handed back.
+bool AutoPlayer::AnswerFuelOffer(game::ReferenceManager& refs) {
+    game::FuelController* fuel = refs.FuelController.Get();
+    if (!fuel) return false;
+    const bool offer = fuel->OfferOpen() && Shown(fuel->FuelFillingAskPanel);
+    if (!offer && !Shown(fuel->FuelFillingPanel)) return false;
+    // The pump holds the vehicle by its input only, so the autopilot lets go.
+    if (game::GameManager* gm = refs.GameManager.Get(); gm && gm->CurrentVehicle)
+        if (auto* pilot = gm->CurrentVehicle->GetComponent<packages::Autopilot>())
+            if (pilot->state() != packages::Autopilot::State::Idle) pilot->Cancel();
+    if (!offer) {
+        Say("filling the tank");
+        return true;
+    }
+    Say("paying for fuel");
+    if ((panelShownFor_ += engine::Time::deltaTime()) >= kReadSeconds) {
+        engine::GameObject* fill = fuel->FuelFillingAskPanel->transform().Find("OkButton");
+        if (fill && Tap(engine::Ref<engine::GameObject>(fill))) panelShownFor_ = 0;
+    }
+    return true;
+}
+
 void AutoPlayer::Drive() {
     game::ReferenceManager* refs = game::ReferenceManager::Instance();
     game::GameManager* gm = refs->GameManager.Get();
     engine::GameObject* vehicle = gm->CurrentVehicle.Get();
     if (!vehicle) return;
+    auto* pilot = vehicle->GetComponent<packages::Autopilot>();
+    if (!pilot) pilot = vehicle->AddComponent<packages::Autopilot>();
     if (game::StopController* stops = refs->StopController.Get()) {
-        if (Shown(stops->Pick_Anim)) {
-            Say("boarding");
-            return;
-        }
-        if (Shown(stops->Drop_Anim)) {
-            Say("getting down");
+        // The stop parks the vehicle with its body free (held by constraints
+        // only): the autopilot must let go, or it strains against the hold
+        // until it calls itself stuck.
+        const bool boarding = Shown(stops->Pick_Anim);
+        if (boarding || Shown(stops->Drop_Anim)) {
+            Say(boarding ? "boarding" : "getting down");
+            if (pilot->state() != packages::Autopilot::State::Idle) pilot->Cancel();
             return;
         }
     }
-    auto* pilot = vehicle->GetComponent<packages::Autopilot>();
-    if (!pilot) pilot = vehicle->AddComponent<packages::Autopilot>();
     auto* body = gm->CurrentVehicle_RB.Get();
     // Held: the engine is off, a cut-scene or a stop has the vehicle. The
     // drive starts afresh once the vehicle is handed back.

@@ -7,6 +7,9 @@
 namespace engine {
 class Engine;
 }
+namespace game {
+class ReferenceManager;
+}
 
 namespace app {
 
@@ -63,6 +66,8 @@ private:
     void Begin();
     void Finish(bool complete, const std::string& reason);
     void Drive();
+    // The pump's refill offer: pay and wait for the fill (true while it has the player).
+    bool AnswerFuelOffer(game::ReferenceManager& refs);
 
     engine::Engine& engine_;
     std::ostream* progress_;
