@@ -52,6 +52,7 @@ const Row kRows[] = {
     // Level 6 has no script of its own and plays as level 5.
     {6, "LevelCareer05", false, true, true, -1, "LevelCareer06"},
     {9, "LevelCareer09", false, true, true, -1},
+    {10, "LevelCareer10", false, true, true, -1},
 };
 
 class CareerLevelScriptTest : public testing_support::LevelFixture,
