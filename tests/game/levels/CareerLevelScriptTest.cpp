@@ -53,6 +53,7 @@ const Row kRows[] = {
     {6, "LevelCareer05", false, true, true, -1, "LevelCareer06"},
     {9, "LevelCareer09", false, true, true, -1},
     {10, "LevelCareer10", false, true, true, -1},
+    {11, "LevelCareer11", false, true, true, -1},
 };
 
 class CareerLevelScriptTest : public testing_support::LevelFixture,
