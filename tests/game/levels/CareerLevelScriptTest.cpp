@@ -54,6 +54,7 @@ const Row kRows[] = {
     {9, "LevelCareer09", false, true, true, -1},
     {10, "LevelCareer10", false, true, true, -1},
     {11, "LevelCareer11", false, true, true, -1},
+    {13, "LevelCareer13", false, true, true, -1},
 };
 
 class CareerLevelScriptTest : public testing_support::LevelFixture,
