@@ -11,14 +11,20 @@
 #include "game/gameplay/UIController.h"
 #include "game/state/StaticVariables.h"
 #include "game/vehicle/EngineStarter.h"
-#include "support/GameFixture.h"
+#include "support/LevelFixture.h"
 
 namespace {
 
 using game::StaticVariables;
 
-class PlaceholderLevelTest : public testing_support::GameFixture {
+// On a copy of the game's data, so a Career entry can be put back on the stand-in.
+class PlaceholderLevelTest : public testing_support::LevelFixture {
 protected:
+    // Career level 6 of the copy plays the stand-in.
+    void LoadStandInCareerLevel() {
+        SetCareerLevel(5, "levels/CareerLevel");
+        LoadGamePlay(0, 5);
+    }
     game::PlaceholderLevel* Level() {
         game::GameManager* gm = game::ReferenceManager::CurrentGameManager();
         return gm && gm->CurrentLevel ? gm->CurrentLevel->GetComponent<game::PlaceholderLevel>()
@@ -30,7 +36,7 @@ protected:
 // The whole way from the start of a level to the fail panel, with nothing
 // but the clock: the countdown's end reaches the orchestrator's time-out.
 TEST_F(PlaceholderLevelTest, ARunOutClockEndsOnTheFailPanel) {
-    LoadGamePlay(1);  // Parking's levels are still the stand-in
+    LoadStandInCareerLevel();
     game::PlaceholderLevel* level = Level();
     ASSERT_NE(level, nullptr);
     level->Minutes = 0;
@@ -48,8 +54,7 @@ TEST_F(PlaceholderLevelTest, ARunOutClockEndsOnTheFailPanel) {
 }
 
 TEST_F(PlaceholderLevelTest, ObjectiveThenEngineStartHandsTheVehicleOver) {
-    LoadGamePlay(1);  // Parking's levels are still the stand-in
-    ASSERT_NE(Level(), nullptr);
+    LoadStandInCareerLevel();
     Frames(1);
     game::UIController* hud = Hud();
     game::GameManager* gm = game::ReferenceManager::CurrentGameManager();
