@@ -43,6 +43,8 @@ void PrintTo(const TowRow& row, std::ostream* os) {
 const TowRow kTowRows[] = {
     {23, "LevelCareer23", 0, 0},
     {23, "LevelCareer23", 0, 1},
+    {25, "LevelCareer25", 3, 0},
+    {25, "LevelCareer25", 3, 2},
 };
 
 class VehicleTowLevelTest : public testing_support::LevelFixture,
