@@ -339,10 +339,8 @@ void Autopilot::Steer(const Vector3& rear, const Vector3& forward, float speed, 
     Vector3 along = FlatUnit(PointAhead(sFront + 0.5f) - onLine);
     float off = Vector3::Dot(rear + forward * wheelbase - onLine, Polyline::RightOf(along));
     delta -= std::atan(kCrossGain * off / (std::fabs(speed) + 2.0f)) * kDeg;
-    // The controller narrows the lock with speed the same way.
-    float top = std::max(c.maxSpeed, 1.0f);
-    float lock = c.maxSteerAngle + (c.highSpeedSteerAngle - c.maxSteerAngle) *
-                                       std::clamp(std::fabs(speed * 3.6f) / top, 0.0f, 1.0f);
+    // The controller narrows the lock with speed.
+    float lock = c.SteerLock(speed * 3.6f);
     float wanted = std::clamp(delta / std::max(lock, 1.0f), -1.0f, 1.0f);
     steer_ += (wanted - steer_) * std::min(1.0f, dt / kSteerSmoothing);
     c.steerInput = steer_;

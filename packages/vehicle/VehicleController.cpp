@@ -24,7 +24,14 @@ float Clamp01(float v) {
 
 VehicleController::~VehicleController() = default;
 
+float VehicleController::SteerLock(float speedKmh) const {
+    float top = std::max(steerTopSpeed > 0 ? steerTopSpeed : maxSpeed, 1.0f);
+    return maxSteerAngle +
+           (highSpeedSteerAngle - maxSteerAngle) * Clamp01(std::fabs(speedKmh) / top);
+}
+
 void VehicleController::OnEnable() {
+    if (steerTopSpeed <= 0) steerTopSpeed = maxSpeed;
     engine::Rigidbody* rb = GetComponent<engine::Rigidbody>();
     if (!rb) {
         if (!warned_)
@@ -119,10 +126,7 @@ void VehicleController::Drive(bool active) {
     float coast = (std::fabs(throttle) < 0.01f && brakeForce <= 0) ? coastingForce : 0.0f;
 
     float dt = engine::Time::fixedDeltaTime();
-    float top = std::max(maxSpeed, 1.0f);
-    float lock =
-        maxSteerAngle + (highSpeedSteerAngle - maxSteerAngle) * Clamp01(std::fabs(v) / top);
-    float target = steer * lock;
+    float target = steer * SteerLock(v);
     float stepAngle = std::max(0.0f, steerSpeed) * dt;
     steerAngle_ += std::clamp(target - steerAngle_, -stepAngle, stepAngle);
 
@@ -168,6 +172,7 @@ KERBSIDE_COMPONENT(VehicleController, "VehicleController") {
         .Field("coastingForce", &VehicleController::coastingForce)
         .Field("maxSteerAngle", &VehicleController::maxSteerAngle)
         .Field("highSpeedSteerAngle", &VehicleController::highSpeedSteerAngle)
+        .Field("steerTopSpeed", &VehicleController::steerTopSpeed)
         .Field("steerSpeed", &VehicleController::steerSpeed)
         .Field("suspensionRestLength", &VehicleController::suspensionRestLength)
         .Field("suspensionTravel", &VehicleController::suspensionTravel)

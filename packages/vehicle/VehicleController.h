@@ -49,7 +49,11 @@ public:
     float coastingForce = 1500.0f;
     float maxSteerAngle = 35.0f;        // at walking pace
     float highSpeedSteerAngle = 12.0f;  // at top speed
-    float steerSpeed = 90.0f;           // how fast the front wheels turn, degrees per second
+    // The speed the lock narrows towards highSpeedSteerAngle, km/h; 0: the top
+    // speed the vehicle has when first enabled. A top speed capped later (a
+    // faulty engine, a tow) so leaves the steering as it was.
+    float steerTopSpeed = 0;
+    float steerSpeed = 90.0f;  // how fast the front wheels turn, degrees per second
 
     // Suspension and tyres, the same on every wheel. Stiffness and damping
     // are per kilogram of the body's mass (see engine::RaycastVehicle).
@@ -67,6 +71,8 @@ public:
 
     // Signed forward speed: positive forwards, negative backwards.
     float speed() const;
+    // The front wheels' full lock at a speed (km/h), degrees.
+    float SteerLock(float speedKmh) const;
     // Engine revs for the sound, 0 idle .. 1 at the top of a gear.
     float revs() const;
     int wheelsOnGround() const;

@@ -84,8 +84,8 @@ TEST_F(LevelSelectionControllerTest, TheDetailsAreTheLevelsOwn) {
     EXPECT_FALSE(Level(7).SelectedBackDropObject->activeSelf()) << "one level is marked at a time";
 
     // A level still being built shows its number and lock state all the same.
-    Level(7).gameObject()->GetComponent<engine::Button>()->Press();
-    EXPECT_EQ(TextOf(std::string(kDetails) + "/Title"), "LEVEL 08");
+    Level(26).gameObject()->GetComponent<engine::Button>()->Press();
+    EXPECT_EQ(TextOf(std::string(kDetails) + "/Title"), "LEVEL 27");
     EXPECT_EQ(TextOf(std::string(kDetails) + "/Time/Value"), "--:--");
 }
 

@@ -212,6 +212,30 @@ TEST_F(VehicleControllerTest, ForcesAndTopSpeedChangedWhileDrivingTakeEffectAtOn
     EXPECT_GT(c.speed(), 20.0f);
 }
 
+// A top speed capped after the start (a faulty engine, a tow) must not take
+// the lock away at low speed: a capped bus still turns a corner as tightly.
+TEST_F(VehicleControllerTest, CappingTheTopSpeedLaterLeavesTheSteeringLock) {
+    Ground(2000);
+    engine::GameObject* bus = Spawn("CityBus");
+    auto& c = Controller(bus);
+    Steps(1);
+    const float own = c.maxSpeed;
+    ASSERT_GT(own, 40.0f);
+    EXPECT_FLOAT_EQ(c.steerTopSpeed, own);
+    const float at20 = c.SteerLock(20), atTop = c.SteerLock(own);
+    EXPECT_FLOAT_EQ(c.SteerLock(0), c.maxSteerAngle);
+    EXPECT_FLOAT_EQ(atTop, c.highSpeedSteerAngle);
+    EXPECT_GT(at20, c.SteerLock(40));
+    c.maxSpeed = 30;
+    EXPECT_FLOAT_EQ(c.SteerLock(20), at20);
+    EXPECT_FLOAT_EQ(c.SteerLock(-20), at20);
+    // Switched off and on (the tow hides the vehicle): still its own range.
+    bus->SetActive(false);
+    bus->SetActive(true);
+    EXPECT_FLOAT_EQ(c.steerTopSpeed, own);
+    EXPECT_FLOAT_EQ(c.SteerLock(20), at20);
+}
+
 TEST_F(VehicleControllerTest, TheHandbrakeLocksTheRearAndStopsTheVehicle) {
     Ground(2000);
     engine::GameObject* bus = Spawn("CityBus");
