@@ -67,7 +67,7 @@ TEST_F(LevelSelectionControllerTest, TheGridShowsEachLevelsState) {
 // The details come from the level's own template.
 TEST_F(LevelSelectionControllerTest, TheDetailsAreTheLevelsOwn) {
     SeasonedPlayer();
-    engine::Prefs::SetInt(SV::LevelsPrefs, 8);
+    engine::Prefs::SetInt(SV::LevelsPrefs, 26);
     OpenMenu();
     ShowGrid(0);
     Level(0).gameObject()->GetComponent<engine::Button>()->Press();
