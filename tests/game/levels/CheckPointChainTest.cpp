@@ -39,6 +39,10 @@ const Row kRows[] = {
      "LevelCareer24",
      {},
      {"CheckStationNorth/gate", "CheckRingNorth/gate", "CheckKingsNorth/gate"}},
+    {29,
+     "LevelCareer29",
+     {"CheckKingsSouth/gate", "CheckHighEast/gate"},
+     {"CheckMarketEast/gate", "CheckMarketWest/gate"}},
 };
 
 class CheckPointChainTest : public testing_support::LevelFixture,
