@@ -36,6 +36,7 @@ void PrintTo(const Row& row, std::ostream* os) {
 
 const Row kRows[] = {
     {17, "LevelCareer17", 3, true, 0},
+    {22, "LevelCareer22", 3, false, 3},
 };
 
 class CheckPostPoliceLevelTest : public testing_support::LevelFixture,
@@ -123,7 +124,36 @@ TEST_P(CheckPostPoliceLevelTest, HitsBelowTheLimitLeaveTheLevelRunning) {
     for (auto& guard : Police()->CheckPostGuards) EXPECT_TRUE(guard->activeSelf());
 }
 
+// The gates driven through but the inspection missed: the drop fails on the count.
+class CheckPostCheckPointLevelTest : public CheckPostPoliceLevelTest {};
+
+TEST_P(CheckPostCheckPointLevelTest, ADropWithoutTheInspectionFailsAsCheckPointMissed) {
+    const Row& row = GetParam();
+    Begin(row);
+    EXPECT_EQ(StaticVariables::totalCheckPoints, row.checkPoints);
+    Stops()->DropTrigger->SetActive(true);
+    Stops()->OnPickAnimCompleteEvent.Invoke();
+    Frames(2);
+    GameObject* gates = Level()->transform().Find("AfterPickUpCheckPoints");
+    ASSERT_NE(gates, nullptr);
+    for (int i = 0; i < gates->transform().childCount(); ++i) {
+        Gm()->SetVehiclePosition(gates->transform().GetChild(i));
+        Frames(3);
+    }
+    EXPECT_EQ(StaticVariables::currentCheckPoints, row.checkPoints - 1);
+    EXPECT_TRUE(Stops()->DropTrigger->activeSelf());
+    Stops()->OnDropAnimCompleteEvent.Invoke();
+    ASSERT_TRUE(Hud()->FailReason_CheckPointMissed->activeSelf());
+    EXPECT_EQ(Hud()->FailReason_CheckPointMissed->GetComponent<engine::Text>()->text,
+              "Checkpoint missed");
+    EXPECT_FALSE(Hud()->FailReason_PoliceAlert->activeSelf());
+    EXPECT_FALSE(Hud()->CompletePanel->activeSelf());
+}
+
 INSTANTIATE_TEST_SUITE_P(PoliceLevels, CheckPostPoliceLevelTest, ::testing::ValuesIn(kRows),
+                         [](const auto& p) { return std::string(p.param.script); });
+INSTANTIATE_TEST_SUITE_P(PoliceLevelsWithCheckPoints, CheckPostCheckPointLevelTest,
+                         ::testing::Values(kRows[1]),
                          [](const auto& p) { return std::string(p.param.script); });
 
 }  // namespace
