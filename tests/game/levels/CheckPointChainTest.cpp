@@ -63,13 +63,8 @@ protected:
     }
     // The intro skipped, the objective read and the engine started.
     void Begin(const Row& row) {
-        LoadGamePlay(0, row.level - 1);
+        PlayCareerLevel(row.level);
         ASSERT_EQ(Level()->name, row.script);
-        Frames(2);
-        Script()->OnAnimSkipPressed();
-        Seconds(0.6f);
-        Hud()->ObjectivePanelOkPressed();
-        StartEngine();
         ASSERT_FALSE(Gm()->CurrentVehicle_RB->isKinematic());
     }
     // The stop controller's end of the pick-up: it opens the drop, the level holds it.

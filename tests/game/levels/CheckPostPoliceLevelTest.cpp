@@ -54,13 +54,9 @@ protected:
         return Level()->transform().Find("CheckPost/Cone" + std::to_string(i));
     }
     void Begin(const Row& row) {
-        LoadGamePlay(0, row.level - 1);
+        PlayCareerLevel(row.level);
         ASSERT_EQ(Level()->name, row.script);
-        Frames(2);
-        Script()->OnAnimSkipPressed();
-        Seconds(0.6f);
-        Hud()->ObjectivePanelOkPressed();
-        StartEngine();
+        ASSERT_FALSE(Gm()->CurrentVehicle_RB->isKinematic());
     }
 };
 
