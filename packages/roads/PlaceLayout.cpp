@@ -316,6 +316,13 @@ void LayCheckpost(PlaceLayout& out, const Frame& f) {
     KerbClear(out, f, -20, 10);
 }
 
+// A gate a level's route passes through: one slot in the kerb lane, nothing
+// built, so a level can stand its own marker there.
+void LayCheckPoint(PlaceLayout& out, const Frame& f) {
+    out.slots.push_back({"gate", f.Pose(0, f.laneV), f.KerbLane(0)});
+    KerbClear(out, f, -8, 8);
+}
+
 void LayMarket(PlaceLayout& out, const Frame& f) {
     out.slots.push_back({"park", f.Pose(0, f.laneV + 0.4f), f.KerbLane(0)});
     AddKerb(out, f, 0);
@@ -383,6 +390,8 @@ PlaceLayout PlaceLayout::Make(const RoadGraph& graph, const RoadPlace& place) {
         LayCarPark(out, f);
     else if (place.kind == "checkpost")
         LayCheckpost(out, f);
+    else if (place.kind == "checkpoint")
+        LayCheckPoint(out, f);
     else if (place.kind == "market")
         LayMarket(out, f);
     else if (place.kind == "warehouse")

@@ -15,9 +15,9 @@ using nlohmann::json;
 
 namespace {
 
-const std::set<std::string> kPlaceKinds = {"stop",   "terminal",  "fuel",
-                                           "garage", "carpark",   "checkpost",
-                                           "market", "warehouse", "racestart"};
+const std::set<std::string> kPlaceKinds = {"stop",      "terminal",  "fuel",       "garage",
+                                           "carpark",   "checkpost", "checkpoint", "market",
+                                           "warehouse", "racestart"};
 
 // Reads one file with the path of the value being read, so every message
 // says where the fault is.

@@ -65,8 +65,8 @@ struct Road {
 // direction; `at` is the distance along the road.
 struct RoadPlace {
     std::string name;
-    std::string
-        kind;  // stop, terminal, fuel, garage, carpark, checkpost, market, warehouse, racestart
+    std::string kind;  // stop, terminal, fuel, garage, carpark, checkpost, checkpoint, market,
+                       // warehouse, racestart
     int road = -1;
     float at = 0;
     RoadSide side = RoadSide::Right;

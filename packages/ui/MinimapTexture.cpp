@@ -18,7 +18,7 @@ MinimapTexture::Rgba KindColour(const std::string& kind) {
         {"fuel", {235, 70, 60, 255}},       {"garage", {180, 110, 230, 255}},
         {"carpark", {90, 140, 255, 255}},   {"checkpost", {200, 40, 40, 255}},
         {"market", {90, 210, 110, 255}},    {"warehouse", {190, 140, 90, 255}},
-        {"racestart", {240, 90, 200, 255}},
+        {"racestart", {240, 90, 200, 255}}, {"checkpoint", {80, 200, 240, 255}},
     };
     auto it = colours.find(kind);
     return it == colours.end() ? MinimapTexture::Rgba{255, 255, 255, 255} : it->second;

@@ -121,6 +121,15 @@ void LevelFixture::StartEngine() {
     game::ReferenceManager::Instance()->EngineStarter->OnEngineStart();
 }
 
+void LevelFixture::PlayCareerLevel(int level) {
+    LoadGamePlay(0, level - 1);
+    Frames(2);
+    if (game::LevelScript* script = Script()) script->OnAnimSkipPressed();
+    Seconds(0.6f);
+    Hud()->ObjectivePanelOkPressed();
+    StartEngine();
+}
+
 bool LevelFixture::RunUntil(const std::function<bool()>& done, float seconds) {
     for (float t = 0; t < seconds; t += 1.0f / 60.0f) {
         if (done()) return true;

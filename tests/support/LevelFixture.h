@@ -40,6 +40,9 @@ protected:
     T* Script();
     // Presses the engine button: the vehicle is the player's.
     void StartEngine();
+    // Loads the Career level, skips its intro, reads the objective and starts
+    // the engine: the player has the wheel.
+    void PlayCareerLevel(int level);
     // Runs frames until `done` holds, at most `seconds`; false when it never did.
     bool RunUntil(const std::function<bool()>& done, float seconds);
 

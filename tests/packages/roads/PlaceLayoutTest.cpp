@@ -33,6 +33,7 @@ TEST(PlaceLayoutTest, EveryKindHasTheSlotsLevelsAskFor) {
         {"garage", {"entry", "front", "door", "inside", "exit"}},
         {"carpark", {"entry", "gate", "bay1", "bay12"}},
         {"checkpost", {"stop", "barrier", "boom", "booth", "after"}},
+        {"checkpoint", {"gate"}},
         {"market", {"park", "kerb", "load", "stall1"}},
         {"warehouse", {"entry", "dock", "door"}},
         {"racestart", {"grid1", "grid3"}},

@@ -109,8 +109,8 @@ TEST(RoadGraphTest, TheCityFileHoldsWhatTheLevelsNeed) {
     }
     EXPECT_GE(kinds["stop"], 16);
     EXPECT_EQ(stopSides.size(), 2u);
-    for (const char* k :
-         {"terminal", "fuel", "garage", "carpark", "checkpost", "market", "warehouse", "racestart"})
+    for (const char* k : {"terminal", "fuel", "garage", "carpark", "checkpost", "checkpoint",
+                          "market", "warehouse", "racestart"})
         EXPECT_GE(kinds[k], 1) << k;
 }
 

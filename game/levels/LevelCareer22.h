@@ -1,0 +1,19 @@
+#pragma once
+#include "game/levels/CheckPostPoliceLevel.h"
+
+namespace game {
+
+// Level 22: check points with a police check post among them; the hit
+// counter shows from the first hit, and the police end the level at the
+// limit. No traffic.
+class LevelCareer22 : public CheckPostPoliceLevel {
+public:
+    LevelCareer22();
+
+    void DisableGuards();
+
+protected:
+    void OnFailAnimStart() override { DisableGuards(); }
+};
+
+}  // namespace game
