@@ -23,8 +23,9 @@ namespace {
 using engine::GameObject;
 using game::StaticVariables;
 
-// Career levels 1 to 5 on their real templates, each from the orchestrator
-// switching it on to the complete panel, as the rows of the family table say.
+// The Career levels with one pick-up and no mechanic of their own, on their
+// real templates, each from the orchestrator switching it on to the complete
+// panel, as the rows of the family table say.
 struct Row {
     int level;  // 1-based
     const char* script;
@@ -39,9 +40,13 @@ void PrintTo(const Row& row, std::ostream* os) {
 }
 
 const Row kRows[] = {
-    {1, "LevelCareer01", true, false, false, 0}, {2, "LevelCareer02", true, true, false, -1},
-    {3, "LevelCareer03", true, false, false, 3}, {4, "LevelCareer04", true, true, true, -1},
+    {1, "LevelCareer01", true, false, false, 0},
+    {2, "LevelCareer02", true, true, false, -1},
+    {3, "LevelCareer03", true, false, false, 3},
+    {4, "LevelCareer04", true, true, true, -1},
     {5, "LevelCareer05", false, true, true, -1},
+    // Its passengers wait from the start; only the stop is held.
+    {16, "LevelCareer16", false, false, true, -1},
 };
 
 class CareerLevelScriptTest : public testing_support::LevelFixture,
@@ -128,7 +133,7 @@ TEST_P(CareerLevelScriptTest, FailsWhenTheTimeRunsOut) {
     EXPECT_FALSE(Hud()->CompletePanel->activeSelf());
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels1To5, CareerLevelScriptTest, ::testing::ValuesIn(kRows),
+INSTANTIATE_TEST_SUITE_P(PlainLevels, CareerLevelScriptTest, ::testing::ValuesIn(kRows),
                          [](const auto& p) { return std::string(p.param.script); });
 
 }  // namespace
