@@ -2,11 +2,13 @@
 #include <chrono>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 
 namespace engine {
 class Engine;
-}
+class GameObject;
+}  // namespace engine
 
 namespace app {
 
@@ -63,6 +65,8 @@ private:
     void Begin();
     void Finish(bool complete, const std::string& reason);
     void Drive();
+    // Coin levels show no path: the street with coins to drive down next.
+    std::string CoinStreet(const engine::GameObject& vehicle, bool arrived);
 
     engine::Engine& engine_;
     std::ostream* progress_;
@@ -78,6 +82,8 @@ private:
     float startGameTime_ = 0;
     std::chrono::steady_clock::time_point startWall_;
     std::string target_;
+    bool coinRun_ = false;  // driving down a street of coins, not along a path
+    std::set<std::string> coinRunsDriven_;
     std::optional<LevelResult> result_;
 };
 
