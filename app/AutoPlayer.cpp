@@ -5,6 +5,7 @@
 #include <iomanip>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/core/Time.h"
@@ -25,6 +26,7 @@
 #include "game/vehicle/AIContoller.h"
 #include "game/vehicle/FuelController.h"
 #include "packages/roads/Autopilot.h"
+#include "packages/roads/PlaceAnchor.h"
 #include "packages/roads/RouteLine.h"
 
 namespace app {
@@ -117,6 +119,8 @@ void AutoPlayer::Begin() {
     levelTime_ = panelShownFor_ = stuckFor_ = clockStart_ = 0;
     trafficPeak_ = 0;
     target_.clear();
+    coinRun_ = false;
+    coinRunsDriven_.clear();
     cashBefore_ = engine::Prefs::GetInt(SV::CashPrefs);
     startGameTime_ = static_cast<float>(engine::Time::time());
     startWall_ = std::chrono::steady_clock::now();
@@ -268,12 +272,17 @@ void AutoPlayer::Drive() {
     }
     pilot->respectSpeedLimits = respectSpeedLimits;
     packages::RouteLine* path = packages::RouteLine::Active();
+    using State = packages::Autopilot::State;
     std::string place = path ? path->place : std::string();
+    if (place.empty()) {
+        place = CoinStreet(*vehicle, pilot->state() == State::Arrived);
+        if (place.empty() && coinRun_ && pilot->state() != State::Idle) pilot->Cancel();
+        coinRun_ = !place.empty();
+    }
     if (place.empty()) {
         Say("waiting for a path");
         return;
     }
-    using State = packages::Autopilot::State;
     if (place != target_ || pilot->state() == State::Idle) {
         target_ = place;
         stuckFor_ = 0;
@@ -291,6 +300,45 @@ void AutoPlayer::Drive() {
     } else {
         stuckFor_ = 0;
     }
+}
+
+std::string AutoPlayer::CoinStreet(const engine::GameObject& vehicle, bool arrived) {
+    // A run of coins stands on a place of the city, down the lane that leads
+    // to it: driving to that place takes the run. The run being driven to is
+    // kept while it has coins; then the nearest one not driven yet, and once
+    // all were driven, the nearest other one with coins left (taken coins
+    // come back).
+    struct Run {
+        std::string place;
+        float distance;
+    };
+    std::vector<Run> runs;
+    const engine::Vector3 at = vehicle.transform().position();
+    for (engine::GameObject* coin : engine::GameObject::FindGameObjectsWithTag("Coin")) {
+        engine::GameObject* run = coin->transform().parent();
+        auto* anchor = run ? run->GetComponent<packages::PlaceAnchor>() : nullptr;
+        if (!anchor) continue;
+        runs.push_back({anchor->place.substr(0, anchor->place.find('/')),
+                        (run->transform().position() - at).Magnitude()});
+    }
+    if (coinRun_) {
+        bool coinsLeft = false;
+        for (const Run& r : runs) coinsLeft = coinsLeft || r.place == target_;
+        if (coinsLeft && !arrived) return target_;
+        coinRunsDriven_.insert(target_);  // reached, or every coin of it taken
+    }
+    const Run* best = nullptr;
+    auto better = [&](const Run& r) {
+        if (coinRun_ && r.place == target_) return false;
+        if (!best) return true;
+        bool fresh = !coinRunsDriven_.count(r.place);
+        bool bestFresh = !coinRunsDriven_.count(best->place);
+        if (fresh != bestFresh) return fresh;
+        return r.distance < best->distance;
+    };
+    for (const Run& r : runs)
+        if (better(r)) best = &r;
+    return best ? best->place : std::string();
 }
 
 }  // namespace app

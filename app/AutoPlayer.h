@@ -2,11 +2,13 @@
 #include <chrono>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 
 namespace engine {
 class Engine;
-}
+class GameObject;
+}  // namespace engine
 namespace game {
 class ReferenceManager;
 }
@@ -68,6 +70,8 @@ private:
     void Drive();
     // The pump's refill offer: pay and wait for the fill (true while it has the player).
     bool AnswerFuelOffer(game::ReferenceManager& refs);
+    // Coin levels show no path: the street with coins to drive down next.
+    std::string CoinStreet(const engine::GameObject& vehicle, bool arrived);
 
     engine::Engine& engine_;
     std::ostream* progress_;
@@ -83,6 +87,8 @@ private:
     float startGameTime_ = 0;
     std::chrono::steady_clock::time_point startWall_;
     std::string target_;
+    bool coinRun_ = false;  // driving down a street of coins, not along a path
+    std::set<std::string> coinRunsDriven_;
     std::optional<LevelResult> result_;
 };
 

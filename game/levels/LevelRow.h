@@ -45,6 +45,10 @@ struct LevelRow {
     // Check points to collect on the way: counted from the start, the drop
     // trigger held until the pick-up, and a drop with one missing fails.
     bool checkPoints = false;
+    // Hurdle hits counted against the script's allowed number: the counter on
+    // the HUD from the start, or only from the first hit on.
+    enum class HitCounter { None, Shown, FromFirstHit };
+    HitCounter hitCounter = HitCounter::None;
     Completion completion = Completion::Plain;
     FailReason failReason = FailReason::None;
     bool star3AtCompletion = false;

@@ -1,5 +1,7 @@
 #include "game/levels/LevelScript.h"
 
+#include <string>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/object/GameObject.h"
@@ -142,7 +144,19 @@ void LevelScript::CreationStep() {
         SV::totalCheckPoints = totalCheckPoints;
         if (game::UIController* hud = UIController.Get()) hud->UpdateCheckPointCounter();
     }
+    if (row_.hitCounter != LevelRow::HitCounter::None) SetUpHitCounter();
     OnCreated();
+}
+
+void LevelScript::SetUpHitCounter() {
+    // With none allowed the count would run past the limit and never fail.
+    if (totalHitsAllowed < 1)
+        engine::Log::Error(TypeName() + " on '" + gameObject()->name +
+                           "': totalHitsAllowed must be at least 1, not " +
+                           std::to_string(totalHitsAllowed) + "; hits will not fail the level");
+    SV::TotalHitsAllowed = totalHitsAllowed;
+    if (row_.hitCounter == LevelRow::HitCounter::Shown)
+        if (game::UIController* hud = UIController.Get()) hud->UpdateHitCounter();
 }
 
 void LevelScript::HoldUntilTheEngineStarts() {
@@ -369,6 +383,7 @@ KERBSIDE_COMPONENT(LevelScript, "LevelScript") {
         .Field("rotateDegreesPerSecond", &LevelScript::rotateDegreesPerSecond)
         .Field("totalCheckPoints", &LevelScript::totalCheckPoints)
         .Field("AfterPickUpCheckPoinInd", &LevelScript::AfterPickUpCheckPoinInd)
+        .Field("totalHitsAllowed", &LevelScript::totalHitsAllowed)
         .Op("GetReferences", &LevelScript::GetReferences)
         .Op("OnStartAnimComplete", &LevelScript::OnStartAnimComplete)
         .Op("OnAnimSkipPressed", &LevelScript::OnAnimSkipPressed)

@@ -26,7 +26,8 @@ class UIController;
 //     references, vehicle to the start pose (held until the engine starts),
 //     skip listener, intro on, cash reward, traffic (if the row says so),
 //     fail listener (if the row has a reason), check-point count (if it has
-//     check points), then the script's own OnCreated;
+//     check points), allowed hits (if it counts hits), then the script's own
+//     OnCreated;
 //   start (before the level's first frame):
 //     path reset one second later, stop poses, stop listeners, held
 //     triggers, the script's own OnStarted, countdown;
@@ -59,6 +60,8 @@ public:
     // ---- template data of check-point levels
     int totalCheckPoints = 0;
     engine::Ref<engine::GameObject> AfterPickUpCheckPoinInd;  // shown after the pick-up
+    // ---- template data of hit-counter levels
+    int totalHitsAllowed = 0;  // the hit that reaches it fails the level
 
     void GetReferences();
     virtual void OnStartAnimComplete();
@@ -120,6 +123,7 @@ private:
     // engine starter to hand it over.
     void HoldUntilTheEngineStarts();
     void StartStep();
+    void SetUpHitCounter();
     void PlainCompletion();
     void CelebrationCompletion();
     std::string CompleteText();

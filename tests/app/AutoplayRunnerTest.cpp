@@ -65,6 +65,25 @@ TEST(AutoplayRunnerTest, PlaysCareerLevelsOneToFiveInOrderAndTheSaveKeepsWhatThe
             << show.output;
 }
 
+// On the bonus level no path shows: the player drives down the streets where
+// the coins lie, one run after another, until the last coin ends the level.
+// Each coin pays at once, on top of the level's reward.
+TEST(AutoplayRunnerTest, OnTheBonusLevelThePlayerDrivesThroughTheCoins) {
+    testing_support::TempDir data;
+    ProgramRun::Result run = ProgramRun::Run({"--headless", "--autoplay", "--mode", "0", "--level",
+                                              "12", "--data-dir", data.path().string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::vector<nlohmann::json> levels = ResultLines(run.output);
+    ASSERT_EQ(levels.size(), 1u) << run.output;
+    const nlohmann::json& r = levels[0];
+    SCOPED_TRACE(r.dump());
+    EXPECT_EQ(r["result"], "complete");
+    const int coins =
+        r["cash_after"].get<int>() - r["cash_before"].get<int>() - r["reward"].get<int>();
+    EXPECT_EQ(coins, 18 * 25) << "eighteen coins at 25 each";
+    EXPECT_GT(r["reward"].get<int>(), 18 * 25) << "the coins' worth again, and the time bonus";
+}
+
 // A level the player cannot finish ends on its fail panel, and the line says
 // why; the run's exit status says not every level was completed.
 TEST(AutoplayRunnerTest, AFailedLevelPrintsItsReasonAndTheRunFails) {

@@ -282,14 +282,16 @@ TEST_F(UIControllerTest, NextGoesOnOrEndsTheMode) {
         int nextLevel;
         bool modeDone;
     } cases[] = {
-        {0, 29, "Menu", 29, true},     // last Career level
+        {0, 29, "Menu", 29, true},       // last Career level
         {0, 13, "GamePlay", 14, false},  // an earlier one
-        {1, 39, "Menu", 39, true},    {4, 5, "GamePlay", 6, false}, {2, 0, "Menu", 0, true},
+        {1, 39, "Menu", 39, true},      {4, 5, "GamePlay", 6, false}, {2, 0, "Menu", 0, true},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.mode) + "/" + std::to_string(c.level));
         StaticVariables::CameFromGamePlay_Next_ModeDone = false;
         Build(c.mode, c.level);
+        // Driving, as on a complete panel (a level holds the vehicle until its engine starts).
+        game::ReferenceManager::Instance()->GameManager->ResumeVehicle();
         hud->Next();
         EXPECT_EQ(LoadingScene(), c.scene);
         EXPECT_EQ(StaticVariables::LevelID, c.nextLevel);

@@ -23,9 +23,9 @@ namespace {
 using engine::GameObject;
 using game::StaticVariables;
 
-// The plain Career levels on their real templates, each from the
-// orchestrator switching it on to the complete panel, as the rows of the
-// family table say.
+// The Career levels with one pick-up and no mechanic of their own, on their
+// real templates, each from the orchestrator switching it on to the complete
+// panel, as the rows of the family table say.
 struct Row {
     int level;  // 1-based
     const char* script;
@@ -55,6 +55,8 @@ const Row kRows[] = {
     {10, "LevelCareer10", false, true, true, -1},
     {11, "LevelCareer11", false, true, true, -1},
     {13, "LevelCareer13", false, true, true, -1},
+    // Its passengers wait from the start; only the stop is held.
+    {16, "LevelCareer16", false, false, true, -1},
 };
 
 class CareerLevelScriptTest : public testing_support::LevelFixture,
