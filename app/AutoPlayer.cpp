@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iomanip>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -75,6 +76,23 @@ std::string FailReason(const game::UIController& hud) {
 int UnlockedCount() {
     const game::ModeInfo& mode = game::CurrentModeInfo();
     return mode.unlockKey ? engine::Prefs::GetInt(*mode.unlockKey) : 0;
+}
+
+// ---- what a player does for a level's mechanic ----
+
+// A speed-limit level shows its limit on a sign by the speedometer; a
+// careful player keeps below the warning that shows close to it (the speedometer reads the HUD's
+// multiple of the vehicle's speed). 0: no limit showing.
+float SpeedLimitCap(const game::UIController& hud) {
+    if (!Shown(hud.SpeedMeterLimitObj)) return 0;
+    engine::GameObject* value = hud.SpeedMeterLimitObj->transform().Find("Value");
+    auto* text = value ? value->GetComponent<engine::Text>() : nullptr;
+    if (!text) return 0;
+    char* end = nullptr;
+    float limit = std::strtof(text->text.c_str(), &end);
+    if (end == text->text.c_str() || limit <= 0) return 0;
+    float shown = std::min(limit * 0.8f, limit - 4.0f);
+    return std::max(shown, 5.0f) / std::max(hud.DisplayMultiplyFactor, 0.01f);
 }
 
 }  // namespace
@@ -247,6 +265,11 @@ void AutoPlayer::Drive() {
         return;
     }
     using State = packages::Autopilot::State;
+    // A new limit is planned into the drive afresh.
+    if (float cap = SpeedLimitCap(*refs->UIController.Get()); cap != pilot->speedCap) {
+        pilot->speedCap = cap;
+        target_.clear();
+    }
     if (place != target_ || pilot->state() == State::Idle) {
         target_ = place;
         stuckFor_ = 0;
