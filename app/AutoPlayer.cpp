@@ -95,6 +95,11 @@ float SpeedLimitCap(const game::UIController& hud) {
     return std::max(shown, 5.0f) / std::max(hud.DisplayMultiplyFactor, 0.01f);
 }
 
+// A race starts when its countdown is over: a player waits for it on the grid.
+bool WaitingForTheRaceStart(const game::UIController& hud) {
+    return Shown(hud.RaceCountDownPanel);
+}
+
 }  // namespace
 
 std::string LevelResult::Json() const {
@@ -255,6 +260,11 @@ void AutoPlayer::Drive() {
     // drive starts afresh once the vehicle is handed back.
     if (body && body->isKinematic()) {
         if (pilot->state() != packages::Autopilot::State::Idle) pilot->Cancel();
+        return;
+    }
+    if (WaitingForTheRaceStart(*refs->UIController.Get())) {
+        if (pilot->state() != packages::Autopilot::State::Idle) pilot->Cancel();
+        Say("waiting for the countdown");
         return;
     }
     pilot->respectSpeedLimits = respectSpeedLimits;
