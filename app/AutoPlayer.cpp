@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iomanip>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -78,6 +79,28 @@ std::string FailReason(const game::UIController& hud) {
 int UnlockedCount() {
     const game::ModeInfo& mode = game::CurrentModeInfo();
     return mode.unlockKey ? engine::Prefs::GetInt(*mode.unlockKey) : 0;
+}
+
+// ---- what a player does for a level's mechanic ----
+
+// A speed-limit level shows its limit on a sign by the speedometer; a
+// careful player keeps below the warning that shows close to it (the speedometer reads the HUD's
+// multiple of the vehicle's speed). 0: no limit showing.
+float SpeedLimitCap(const game::UIController& hud) {
+    if (!Shown(hud.SpeedMeterLimitObj)) return 0;
+    engine::GameObject* value = hud.SpeedMeterLimitObj->transform().Find("Value");
+    auto* text = value ? value->GetComponent<engine::Text>() : nullptr;
+    if (!text) return 0;
+    char* end = nullptr;
+    float limit = std::strtof(text->text.c_str(), &end);
+    if (end == text->text.c_str() || limit <= 0) return 0;
+    float shown = std::min(limit * 0.8f, limit - 4.0f);
+    return std::max(shown, 5.0f) / std::max(hud.DisplayMultiplyFactor, 0.01f);
+}
+
+// A race starts when its countdown is over: a player waits for it on the grid.
+bool WaitingForTheRaceStart(const game::UIController& hud) {
+    return Shown(hud.RaceCountDownPanel);
 }
 
 }  // namespace
@@ -270,6 +293,11 @@ void AutoPlayer::Drive() {
         if (pilot->state() != packages::Autopilot::State::Idle) pilot->Cancel();
         return;
     }
+    if (WaitingForTheRaceStart(*refs->UIController.Get())) {
+        if (pilot->state() != packages::Autopilot::State::Idle) pilot->Cancel();
+        Say("waiting for the countdown");
+        return;
+    }
     pilot->respectSpeedLimits = respectSpeedLimits;
     packages::RouteLine* path = packages::RouteLine::Active();
     using State = packages::Autopilot::State;
@@ -282,6 +310,11 @@ void AutoPlayer::Drive() {
     if (place.empty()) {
         Say("waiting for a path");
         return;
+    }
+    // A new limit is planned into the drive afresh.
+    if (float cap = SpeedLimitCap(*refs->UIController.Get()); cap != pilot->speedCap) {
+        pilot->speedCap = cap;
+        target_.clear();
     }
     if (place != target_ || pilot->state() == State::Idle) {
         target_ = place;

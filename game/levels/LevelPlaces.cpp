@@ -39,7 +39,8 @@ void LevelPlaces::Awake() {
     };
     aim(PathToPickUp.Get(), PickUp);
     aim(PathToDrop.Get(), Drop);
-    if (engine::GameObject* flight = IntroFlight.Get())
+    // A level without a pick-up (a race) keeps the flight its template gives.
+    if (engine::GameObject* flight = IntroFlight.Get(); flight && !PickUp.empty())
         if (auto* fly = flight->GetComponent<packages::RouteFlyover>()) fly->place = PickUp;
 }
 

@@ -170,6 +170,7 @@ void Autopilot::Begin(Route r, bool fresh) {
     // the comfortable deceleration, so it slows in time for each curve.
     const auto& pts = route_.line.points();
     float top = controller_ ? controller_->maxSpeed : 50.0f;
+    if (speedCap > 0) top = std::min(top, speedCap);
     envelope_.assign(pts.size(), 0);
     for (size_t i = 0; i < pts.size(); ++i)
         envelope_[i] = route_.SpeedAt(i, lateralAccel, top, respectSpeedLimits) / 3.6f;
@@ -495,6 +496,7 @@ KERBSIDE_COMPONENT(Autopilot, "Autopilot") {
         .Field("city", &Autopilot::city)
         .Field("driveOnStart", &Autopilot::driveOnStart)
         .Field("respectSpeedLimits", &Autopilot::respectSpeedLimits)
+        .Field("speedCap", &Autopilot::speedCap)
         .Field("lateralAccel", &Autopilot::lateralAccel)
         .Field("comfortDecel", &Autopilot::comfortDecel)
         .Field("obstacleDecel", &Autopilot::obstacleDecel)

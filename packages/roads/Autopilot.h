@@ -41,6 +41,7 @@ public:
     std::string city = "City";
     bool driveOnStart = false;
     bool respectSpeedLimits = true;
+    float speedCap = 0;             // km/h, the most it drives at (0: the vehicle's top speed)
     float lateralAccel = 4.0f;      // m/s², how hard curves are taken
     float comfortDecel = 3.5f;      // m/s², planned braking for curves and the stop
     float obstacleDecel = 4.0f;     // m/s², braking for something in the lane

@@ -101,11 +101,6 @@ const std::vector<std::string> kPlacedLater = {
     "AcceptBtn",
     "DeclineBtn",             // open world
     "DeliveryCompletePanel",  // delivery
-    "SpeedMeterLimitObj", "SpeedLimitWarningPanel", "SpeedLimitExceededPanel",
-    "SpeedValueExcTxt",  // speed limits
-    "NoBrakesWarningPanel",
-    "NoBrakesWarningCutScene",  // brake failure
-    "RaceCountDownPanel",       // races
     "DamageIndPanel", "CheckPointAheadInd",
     // pick-ups
     "RejoinConvoyInstPanel",

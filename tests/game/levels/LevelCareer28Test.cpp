@@ -1,0 +1,92 @@
+#include "game/levels/LevelCareer28.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/object/GameObject.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Text.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/UIController.h"
+#include "game/presentation/behaviours/TriggerControl.h"
+#include "game/state/StaticVariables.h"
+#include "packages/movers/WaypointMover.h"
+#include "support/LevelFixture.h"
+
+namespace {
+
+using engine::GameObject;
+using game::StaticVariables;
+
+// Career level 28 on its template: what the second opponent adds to the race.
+class LevelCareer28Test : public testing_support::LevelFixture {
+protected:
+    void SetUp() override {
+        LevelFixture::SetUp();
+        // The Career list keeps its stand-in here until autoplay wins this race.
+        SetCareerLevel(27, "levels/career/LevelCareer28");
+        LoadGamePlay(0, 27);
+        ASSERT_NE(Level(), nullptr);
+        ASSERT_EQ(Level()->name, "LevelCareer28");
+        ASSERT_NE(Race(), nullptr);
+    }
+    game::LevelCareer28* Race() { return Script<game::LevelCareer28>(); }
+    GameObject* Find(const char* path) { return Level()->transform().Find(path); }
+    packages::WaypointMover* Mover(const char* car) {
+        return Find(car)->GetComponent<packages::WaypointMover>();
+    }
+    bool Shown(const engine::Ref<GameObject>& o) { return o && o->activeInHierarchy(); }
+    bool Shown(GameObject* o) { return o && o->activeInHierarchy(); }
+    void StartRace() {
+        ASSERT_TRUE(RunUntil([&] { return !Hud()->AnimSkipButton->activeSelf(); }, 7.0f));
+        Seconds(0.6f);
+        Hud()->ObjectivePanelOkPressed();
+        StartEngine();
+        ASSERT_TRUE(RunUntil([&] { return !Shown(Hud()->RaceCountDownPanel); }, 4.0f));
+    }
+    void DriveThrough(const char* marker) {
+        Gm()->SetVehiclePosition(Find(marker));
+        Frames(3);
+    }
+};
+
+TEST_F(LevelCareer28Test, BothOpponentsSetOffAtTheirOwnLapTimes) {
+    StartRace();
+    for (const char* car : {"Opponent_A/Taxi", "Opponent_B/Saloon"}) {
+        ASSERT_TRUE(Shown(Find(car))) << car;
+        EXPECT_TRUE(Mover(car)->enabled()) << car;
+        EXPECT_GE(Mover(car)->speed, Race()->RaceLapTime_Min) << car;
+        EXPECT_LE(Mover(car)->speed, Race()->RaceLapTime_Max) << car;
+    }
+}
+
+TEST_F(LevelCareer28Test, EitherOpponentFinishingFirstLosesTheRace) {
+    StartRace();
+    Mover("Opponent_B/Saloon")->onPathComplete.Invoke();
+    Seconds(0.6f);
+    EXPECT_TRUE(Shown(Hud()->FailReason_RaceLost));
+    EXPECT_EQ(Hud()->FailReason_RaceLost->GetComponent<engine::Text>()->text, "Race lost");
+    EXPECT_TRUE(Shown(Hud()->FailPanel));
+}
+
+TEST_F(LevelCareer28Test, WinningThroughAllThreeCheckPointsClearsTheRoadAndTheStart) {
+    StartRace();
+    EXPECT_TRUE(Shown(Race()->HappyPassengers_Start));
+    DriveThrough("CheckPoints/CheckPoint1");
+    DriveThrough("CheckPoints/CheckPoint2");
+    EXPECT_FALSE(Shown(Find("FinishParking")));
+    DriveThrough("CheckPoints/CheckPoint3");
+    EXPECT_EQ(StaticVariables::currentCheckPoints, 3);
+    ASSERT_TRUE(Shown(Find("FinishParking")));
+    // The finish calls only OnLevelComplete here: the win is decided there.
+    Find("FinishParking/Trigger")->GetComponent<game::TriggerControl>()->FireEvent();
+    EXPECT_TRUE(Race()->RaceWon);
+    EXPECT_FALSE(Shown(Find("Opponent_A")));
+    EXPECT_FALSE(Shown(Find("Opponent_B")));
+    EXPECT_FALSE(Shown(Race()->HappyPassengers_Start));
+    ASSERT_TRUE(RunUntil([&] { return Shown(Hud()->CompletePanel); }, 7.0f));
+    Mover("Opponent_A/Taxi")->onPathComplete.Invoke();
+    Seconds(0.6f);
+    EXPECT_FALSE(Shown(Hud()->FailPanel));
+}
+
+}  // namespace
