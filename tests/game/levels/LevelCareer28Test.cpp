@@ -10,7 +10,7 @@
 #include "game/presentation/behaviours/TriggerControl.h"
 #include "game/state/StaticVariables.h"
 #include "packages/movers/WaypointMover.h"
-#include "support/LevelFixture.h"
+#include "support/RaceFixture.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ using engine::GameObject;
 using game::StaticVariables;
 
 // Career level 28 on its template: what the second opponent adds to the race.
-class LevelCareer28Test : public testing_support::LevelFixture {
+class LevelCareer28Test : public testing_support::RaceFixture {
 protected:
     void SetUp() override {
         LevelFixture::SetUp();
@@ -30,22 +30,8 @@ protected:
         ASSERT_NE(Race(), nullptr);
     }
     game::LevelCareer28* Race() { return Script<game::LevelCareer28>(); }
-    GameObject* Find(const char* path) { return Level()->transform().Find(path); }
     packages::WaypointMover* Mover(const char* car) {
         return Find(car)->GetComponent<packages::WaypointMover>();
-    }
-    bool Shown(const engine::Ref<GameObject>& o) { return o && o->activeInHierarchy(); }
-    bool Shown(GameObject* o) { return o && o->activeInHierarchy(); }
-    void StartRace() {
-        ASSERT_TRUE(RunUntil([&] { return !Hud()->AnimSkipButton->activeSelf(); }, 7.0f));
-        Seconds(0.6f);
-        Hud()->ObjectivePanelOkPressed();
-        StartEngine();
-        ASSERT_TRUE(RunUntil([&] { return !Shown(Hud()->RaceCountDownPanel); }, 4.0f));
-    }
-    void DriveThrough(const char* marker) {
-        Gm()->SetVehiclePosition(Find(marker));
-        Frames(3);
     }
 };
 

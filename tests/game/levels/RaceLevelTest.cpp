@@ -11,7 +11,7 @@
 #include "game/presentation/behaviours/TriggerControl.h"
 #include "game/state/StaticVariables.h"
 #include "packages/movers/WaypointMover.h"
-#include "support/LevelFixture.h"
+#include "support/RaceFixture.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ using game::StaticVariables;
 
 // Career level 20 on its template: the countdown, the opponent, the check
 // points in order and the three ways a race ends.
-class RaceLevelTest : public testing_support::LevelFixture {
+class RaceLevelTest : public testing_support::RaceFixture {
 protected:
     void SetUp() override {
         LevelFixture::SetUp();
@@ -30,25 +30,8 @@ protected:
         ASSERT_NE(Race(), nullptr);
     }
     game::RaceLevel* Race() { return Script<game::RaceLevel>(); }
-    GameObject* Find(const char* path) { return Level()->transform().Find(path); }
     packages::WaypointMover* Mover() {
         return Find("Opponent_A/Saloon")->GetComponent<packages::WaypointMover>();
-    }
-    bool Shown(const engine::Ref<GameObject>& o) { return o && o->activeInHierarchy(); }
-    bool Shown(GameObject* o) { return o && o->activeInHierarchy(); }
-    // Through the intro and the objective, the engine started and the countdown over.
-    void StartRace() {
-        ASSERT_TRUE(RunUntil([&] { return !Hud()->AnimSkipButton->activeSelf(); }, 7.0f));
-        Seconds(0.6f);
-        Hud()->ObjectivePanelOkPressed();
-        StartEngine();
-        ASSERT_TRUE(Shown(Hud()->RaceCountDownPanel));
-        ASSERT_TRUE(RunUntil([&] { return !Shown(Hud()->RaceCountDownPanel); }, 4.0f));
-    }
-    // The vehicle put on a marker: its contact handler meets the trigger there.
-    void DriveThrough(const char* marker) {
-        Gm()->SetVehiclePosition(Find(marker));
-        Frames(3);
     }
     void CrossTheFinish() {
         Find("FinishParking/Trigger")->GetComponent<game::TriggerControl>()->FireEvent();
