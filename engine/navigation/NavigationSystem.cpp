@@ -26,6 +26,8 @@ constexpr int kMaxStraight = 256;
 constexpr int kQueryNodes = 4096;
 // Below this the agent is where it was sent.
 constexpr float kArriveEpsilon = 1e-3f;
+// Within this many radii of its goal an agent stops keeping apart from others.
+constexpr float kArrivingRadii = 6.0f;
 
 struct QueryDeleter {
     void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
@@ -60,6 +62,9 @@ struct AgentData {
     // A path was planned (it may be finished).
     bool planned = false;
     bool arrived = false;
+    // Close to its goal: it no longer keeps apart from the others, who may
+    // be heading for the same point (they would hold each other off it).
+    bool arriving = false;
     // The corridor stops short of the goal because the path was longer than
     // it holds; the crowd extends it as the agent gets close.
     bool truncated = false;
@@ -116,8 +121,10 @@ struct NavigationSystem::Impl {
         p.collisionQueryRange = p.radius * 12.0f;
         p.pathOptimizationRange = p.radius * 30.0f;
         p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-        if (c.obstacleAvoidance())
-            p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+        if (c.obstacleAvoidance()) {
+            p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+            if (!a.arriving) p.updateFlags |= DT_CROWD_SEPARATION;
+        }
         p.obstacleAvoidanceType = 0;
         p.separationWeight = 2.0f;
         p.queryFilterType = 0;
@@ -571,8 +578,19 @@ void NavigationSystem::FixedStep(float dt) {
         if (Vector3::Distance(a.agent->transform().position(), a.lastWritten) > 1e-3f)
             Warp(id, a.agent->transform().position());
     }
-    for (auto& [id, a] : im.agents)
-        if (im.Placed(a)) a.before = V(im.MeshAt(a).crowd->getAgent(a.crowdIdx)->npos);
+    for (auto& [id, a] : im.agents) {
+        if (!im.Placed(a)) continue;
+        MeshData& m = im.MeshAt(a);
+        a.before = V(m.crowd->getAgent(a.crowdIdx)->npos);
+        const bool arriving =
+            a.planned && !a.arrived && !a.truncated &&
+            Vector3::Distance(a.before, a.pathEnd) < a.agent->radius() * kArrivingRadii;
+        if (arriving != a.arriving) {
+            a.arriving = arriving;
+            dtCrowdAgentParams p = Impl::Params(a);
+            m.crowd->updateAgentParameters(a.crowdIdx, &p);
+        }
+    }
     for (auto& [id, m] : im.meshes) m.crowd->update(dt, nullptr);
     for (auto& [id, a] : im.agents)
         if (im.Placed(a)) im.FinishStep(a, im.MeshAt(a), a.before, dt);

@@ -277,6 +277,22 @@ TEST_F(NavMeshAgentTest, TwentyAgentsCrossWithoutGettingStuck) {
     for (NavMeshAgent* a : agents) EXPECT_LT(a->remainingDistance(), 0.2f);
 }
 
+// Passengers walk to one door from both sides: keeping apart must not hold
+// them short of it for ever.
+TEST_F(NavMeshAgentTest, TwoAgentsSentToOnePointBothGetThere) {
+    MakeGround(false);
+    const Vector3 goal{0, 0, 0};
+    std::vector<NavMeshAgent*> agents;
+    for (float z : {-4.0f, 4.0f}) {
+        NavMeshAgent* a = MakeAgent({0, 0, z}, 1.3f);
+        a->SetRadius(0.3f);
+        ASSERT_TRUE(a->SetDestination(goal));
+        agents.push_back(a);
+    }
+    eng_.RunFor(15.0f, kDt);
+    for (NavMeshAgent* a : agents) EXPECT_LT(a->remainingDistance(), 0.4f);
+}
+
 TEST_F(NavMeshAgentTest, LoadsFromSceneData) {
     testing_support::TempDir assets;
     assets.Write("scenes/build.json", R"({"scenes": ["Walk"]})");
