@@ -10,6 +10,7 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Prefs.h"
@@ -21,6 +22,7 @@
 #include "game/gameplay/ReferenceManager.h"
 #include "game/gameplay/Timer.h"
 #include "game/gameplay/UIController.h"
+#include "game/passengers/AINavMove.h"
 #include "game/passengers/StopController.h"
 #include "game/state/Modes.h"
 #include "game/state/StaticVariables.h"
@@ -38,6 +40,8 @@ using SV = game::StaticVariables;
 
 // A player reads a panel before pressing on.
 constexpr float kReadSeconds = 0.6f;
+// A boarding longer than this is worth a word in the trace.
+constexpr float kBoardingStallSeconds = 40.0f;
 // Standing still this long with the controls in hand and nowhere to go: stuck.
 constexpr float kStuckSeconds = 60.0f;
 
@@ -139,7 +143,7 @@ void AutoPlayer::Say(const std::string& what) {
 void AutoPlayer::Begin() {
     started_ = true;
     result_.reset();
-    levelTime_ = panelShownFor_ = stuckFor_ = clockStart_ = 0;
+    levelTime_ = panelShownFor_ = stuckFor_ = boardingFor_ = clockStart_ = 0;
     trafficPeak_ = 0;
     target_.clear();
     coinRun_ = false;
@@ -280,8 +284,12 @@ void AutoPlayer::Drive() {
         // only): the autopilot must let go, or it strains against the hold
         // until it calls itself stuck.
         const bool boarding = Shown(stops->Pick_Anim);
+        const float before = boardingFor_;
+        boardingFor_ = boarding ? boardingFor_ + engine::Time::deltaTime() : 0;
         if (boarding || Shown(stops->Drop_Anim)) {
             Say(boarding ? "boarding" : "getting down");
+            if (before <= kBoardingStallSeconds && boardingFor_ > kBoardingStallSeconds)
+                SayWhyBoardingStalls(*stops);
             if (pilot->state() != packages::Autopilot::State::Idle) pilot->Cancel();
             return;
         }
@@ -333,6 +341,26 @@ void AutoPlayer::Drive() {
     } else {
         stuckFor_ = 0;
     }
+}
+
+// For the trace: where each passenger of a boarding that takes too long is
+// and what it waits for.
+void AutoPlayer::SayWhyBoardingStalls(const game::StopController& stops) {
+    if (!progress_) return;
+    std::ostringstream o;
+    o << "boarding stalls: seated " << SV::passengersSeated << " of " << SV::totalPassengers
+      << ", seats taken " << SV::seatsAssigned;
+    for (const auto& ref : stops.RickshawPassengers) {
+        const game::AINavMove* p = ref.Get();
+        if (!p) continue;
+        const engine::Vector3 at = p->transform().position();
+        o << "\n  " << p->gameObject()->name << " at (" << at.x << ", " << at.z << ")"
+          << (p->sitPos ? "" : ", no seat") << (p->once2 ? ", seated" : "");
+        if (const engine::NavMeshAgent* agent = p->mNavMeshAgent.Get();
+            agent && agent->isActiveAndEnabled())
+            o << ", walking, " << agent->remainingDistance() << " m to go";
+    }
+    Say(o.str());
 }
 
 std::string AutoPlayer::CoinStreet(const engine::GameObject& vehicle, bool arrived) {

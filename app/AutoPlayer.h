@@ -11,7 +11,8 @@ class GameObject;
 }  // namespace engine
 namespace game {
 class ReferenceManager;
-}
+class StopController;
+}  // namespace game
 
 namespace app {
 
@@ -67,6 +68,7 @@ private:
     void Say(const std::string& what);
     void Begin();
     void Finish(bool complete, const std::string& reason);
+    void SayWhyBoardingStalls(const game::StopController& stops);
     void Drive();
     // The pump's refill offer: pay and wait for the fill (true while it has the player).
     bool AnswerFuelOffer(game::ReferenceManager& refs);
@@ -81,7 +83,8 @@ private:
     float levelTime_ = 0;
     float panelShownFor_ = 0;
     float stuckFor_ = 0;
-    float clockStart_ = 0;  // the most the level's clock showed: where it started
+    float boardingFor_ = 0;  // how long the stop has been boarding
+    float clockStart_ = 0;   // the most the level's clock showed: where it started
     int cashBefore_ = 0;
     int trafficPeak_ = 0;
     float startGameTime_ = 0;

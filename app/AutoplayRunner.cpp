@@ -1,6 +1,8 @@
 #include "app/AutoplayRunner.h"
 
 #include "app/AutoPlayer.h"
+
+#include <iostream>
 #include "engine/Engine.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
@@ -25,7 +27,7 @@ int RunAutoplay(engine::Engine& eng, const CommandLine& cl, std::ostream& out) {
         engine::Prefs::SetInt(delivery ? SV::LastSelectedDeliveryVehicle : SV::LastSelectedVehicle,
                               SV::VehicleID);
     }
-    AutoPlayer player(eng, nullptr);
+    AutoPlayer player(eng, cl.trace ? &std::cerr : nullptr);
     player.respectSpeedLimits = !cl.ignoreSpeedLimits;
     int failures = 0;
     for (;;) {

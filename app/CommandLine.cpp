@@ -31,6 +31,10 @@ bool ParseDrivingOption(const std::vector<std::string>& args, size_t& k, Command
         out.ignoreSpeedLimits = true;
         return true;
     }
+    if (a == "--trace") {
+        out.trace = true;
+        return true;
+    }
     if (a == "--autoplay") {
         out.autoplay = true;
         return true;
@@ -71,6 +75,7 @@ std::optional<std::string> CheckDrivingOptions(const CommandLine& out) {
         return "--level, --vehicle, --drive-to and --autoplay take one --mode";
     if (out.autoplay && !out.driveTo.empty()) return "--autoplay and --drive-to exclude each other";
     if (out.allLevels && !out.autoplay) return "--level all (or A-B) goes with --autoplay";
+    if (out.trace && !out.autoplay) return "--trace goes with --autoplay";
     if (out.ignoreSpeedLimits && out.driveTo.empty() && !out.autoplay)
         return "--ignore-speed-limits goes with --drive-to or --autoplay";
     return std::nullopt;
@@ -111,6 +116,8 @@ const char* CommandLine::Usage() {
            "                      slot, or a junction's name: just before it)\n"
            "  --ignore-speed-limits  with --drive-to or --autoplay: drive at the vehicle's\n"
            "                      own pace\n"
+           "  --trace             with --autoplay: say on stderr what the player does and\n"
+           "                      why a stop's boarding stalls\n"
            "  --data-dir DIR      where saved progress lives\n"
            "  --assets DIR        where the game's data files are\n"
            "  --seed N            seed of the random source\n"

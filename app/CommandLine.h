@@ -33,6 +33,7 @@ struct CommandLine {
     std::string driveTo;             // drive the autopilot from the level's start to this place
     bool ignoreSpeedLimits = false;  // the autopilot drives at the vehicle's pace
     bool autoplay = false;           // play the level(s) as a player would, by the autopilot
+    bool trace = false;              // with autoplay: what the player does, on stderr
     std::string startAt;             // once the level runs, the vehicle goes to this place
     bool allLevels = false;          // --level all or A-B: levels in order, up to lastLevel
     int lastLevel = 0;               // 0: the mode's last

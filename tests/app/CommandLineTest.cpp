@@ -158,6 +158,7 @@ TEST(DrivingCommandLineTest, DrivingOptionsThatMakeNoSenseAreRefused) {
         {{"--headless", "--mode", "0", "--mode", "1", "--level", "2"}, "take one --mode"},
         {{"--headless", "--ignore-speed-limits"}, "goes with --drive-to"},
         {{"--headless", "--level", "all"}, "--level all (or A-B) goes with --autoplay"},
+        {{"--headless", "--trace"}, "--trace goes with --autoplay"},
         {{"--headless", "--autoplay", "--level", "5-3"}, "A at most B"},
         {{"--headless", "--autoplay", "--level", "1-x"}, "--level A-B needs two level numbers"},
         {{"--autoplay", "--drive-to", "MarketNorth"}, "--drive-to goes with --headless"},
