@@ -1235,6 +1235,7 @@ void WorldImpl::Flush() {
     // Setting up may call back into here (a rebuild); one pass at a time.
     if (flushDepth_ > 0) return;
     ++flushDepth_;
+    movableStale_ = true;
     while (structureDirty_) {
         structureDirty_ = false;
         Compact();
@@ -1274,7 +1275,15 @@ void WorldImpl::SyncTransforms() {
         world_->updateSingleAabb(b.body.get());
         b.seenVersion = t.version();
     }
-    for (auto& cp : colliders_) {
+    if (movableStale_) {
+        // Most colliders are the city's, fixed where they were set up: the
+        // scan below only looks at the others, in the same order.
+        movable_.clear();
+        for (auto& cp : colliders_)
+            if (!cp->fixed) movable_.push_back(cp.get());
+        movableStale_ = false;
+    }
+    for (ColliderRec* cp : movable_) {
         ColliderRec& c = *cp;
         if (!c.alive || c.needsSetup || c.excluded || c.fixed) continue;
         const Transform& t = c.comp->gameObject()->transform();
