@@ -1,9 +1,14 @@
 #include "app/AutoplayRunner.h"
 
+#include <chrono>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
 #include "app/AutoPlayer.h"
 
 #include <iostream>
 #include "engine/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "game/state/Modes.h"
@@ -14,6 +19,21 @@ namespace app {
 namespace {
 // One physics step a frame: nothing is drawn, so nothing is gained by more.
 constexpr float kStep = 0.02f;
+
+// The whole run in one line, after the levels' own: how many were played and
+// completed, and how fast the game ran (the loads between levels included).
+std::string SummaryJson(int levels, int completed, double gameSeconds, double wallSeconds) {
+    auto round = [](double v, double to) { return std::round(v * to) / to; };
+    nlohmann::ordered_json s;
+    s["levels"] = levels;
+    s["completed"] = completed;
+    s["game_s"] = round(gameSeconds, 10);
+    s["wall_s"] = round(wallSeconds, 100);
+    s["speed"] = wallSeconds > 0 ? round(gameSeconds / wallSeconds, 10) : 0.0;
+    nlohmann::ordered_json line;
+    line["summary"] = s;
+    return line.dump();
+}
 }  // namespace
 
 int RunAutoplay(engine::Engine& eng, const CommandLine& cl, std::ostream& out) {
@@ -29,7 +49,9 @@ int RunAutoplay(engine::Engine& eng, const CommandLine& cl, std::ostream& out) {
     }
     AutoPlayer player(eng, cl.trace ? &std::cerr : nullptr);
     player.respectSpeedLimits = !cl.ignoreSpeedLimits;
-    int failures = 0;
+    int failures = 0, played = 0;
+    const double gameStart = engine::Time::time();
+    const auto wallStart = std::chrono::steady_clock::now();
     for (;;) {
         if (!eng.RunUntil(
                 [&] {
@@ -42,6 +64,7 @@ int RunAutoplay(engine::Engine& eng, const CommandLine& cl, std::ostream& out) {
         }
         const LevelResult& r = player.result();
         out << r.Json() << "\n";
+        ++played;
         if (!r.complete) ++failures;
         const int last = cl.lastLevel > 0 ? cl.lastLevel : game::CurrentModeInfo().levelCount;
         if (!cl.allLevels || !r.complete || r.level >= last) break;
@@ -60,6 +83,10 @@ int RunAutoplay(engine::Engine& eng, const CommandLine& cl, std::ostream& out) {
             return 1;
         }
     }
+    out << SummaryJson(
+               played, played - failures, engine::Time::time() - gameStart,
+               std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count())
+        << "\n";
     return failures == 0 ? 0 : 1;
 }
 

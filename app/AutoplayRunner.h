@@ -14,7 +14,9 @@ namespace app {
 // as the machine allows, and prints one JSON line per level; with --level all
 // it goes on through the complete panel's next button until the mode's last
 // level or the first level not completed. Returns the exit code: 0 when every
-// level played was completed.
+// level played was completed. A last line sums the run up:
+// {"summary":{"levels","completed","game_s","wall_s","speed"}}, speed being
+// the game seconds played per wall second.
 int RunAutoplay(engine::Engine& eng, const CommandLine& cl, std::ostream& out);
 
 }  // namespace app

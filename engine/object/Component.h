@@ -77,6 +77,8 @@ protected:
 private:
     friend class GameObject;
     friend class World;
+    template <class>
+    friend struct FrameCallsOf;
 
     // Calls OnEnable/OnDisable when "active and enabled" changed.
     void RefreshEnabledState();

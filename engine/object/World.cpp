@@ -66,6 +66,8 @@ Component* World::AddComponent(GameObject& owner, const TypeInfo& type) {
     c->sequence_ = nextSequence_++;
     Component* raw = owner.Attach(std::move(c), &type);
     components_.push_back(raw);
+    for (size_t k = 0; k < callers_.size(); ++k)
+        if (type.frameCalls & (1u << k)) callers_[k].push_back(raw);
     componentsDirty_ = true;
     if (owner.activeInHierarchy()) {
         raw->awoken_ = true;
@@ -168,38 +170,39 @@ void World::RunStarts() {
 
 void World::SortIfDirty() {
     if (!componentsDirty_) return;
-    std::stable_sort(components_.begin(), components_.end(),
-                     [](const Component* a, const Component* b) {
-                         int oa = a->Type().executionOrder, ob = b->Type().executionOrder;
-                         if (oa != ob) return oa < ob;
-                         return a->sequence_ < b->sequence_;
-                     });
+    auto order = [](const Component* a, const Component* b) {
+        int oa = a->Type().executionOrder, ob = b->Type().executionOrder;
+        if (oa != ob) return oa < ob;
+        return a->sequence_ < b->sequence_;
+    };
+    std::stable_sort(components_.begin(), components_.end(), order);
+    for (auto& list : callers_) std::stable_sort(list.begin(), list.end(), order);
     componentsDirty_ = false;
 }
 
 template <class F>
-void World::ForEachEnabled(F&& call) {
+void World::ForEachEnabled(std::vector<Component*>& list, F&& call) {
     SortIfDirty();
     // Components added during the pass wait for the next one; removed ones
     // are only erased at the end of the frame, so indexes stay valid.
-    size_t n = components_.size();
-    for (size_t k = 0; k < n && k < components_.size(); ++k) {
-        Component* c = components_[k];
+    size_t n = list.size();
+    for (size_t k = 0; k < n && k < list.size(); ++k) {
+        Component* c = list[k];
         if (c && c->started_ && c->isActiveAndEnabled() && !c->destroyQueued_) call(*c);
     }
 }
 
 void World::RunFixedUpdate() {
-    ForEachEnabled([](Component& c) { c.FixedUpdate(); });
+    ForEachEnabled(callers_[0], [](Component& c) { c.FixedUpdate(); });
 }
 void World::RunUpdate() {
-    ForEachEnabled([](Component& c) { c.Update(); });
+    ForEachEnabled(callers_[1], [](Component& c) { c.Update(); });
 }
 void World::RunLateUpdate() {
-    ForEachEnabled([](Component& c) { c.LateUpdate(); });
+    ForEachEnabled(callers_[2], [](Component& c) { c.LateUpdate(); });
 }
 void World::RunGUI() {
-    ForEachEnabled([](Component& c) { c.OnGUI(); });
+    ForEachEnabled(callers_[3], [](Component& c) { c.OnGUI(); });
 }
 
 void World::BroadcastApplicationPause(bool paused) {
@@ -273,6 +276,7 @@ void World::FlushDestroyed() {
             }
             components_.erase(std::remove(components_.begin(), components_.end(), c),
                               components_.end());
+            for (auto& list : callers_) std::erase(list, c);
             auto& list = owner->components_;
             list.erase(
                 std::remove_if(list.begin(), list.end(),
@@ -352,7 +356,9 @@ void World::Erase(const std::vector<GameObject*>& roots) {
                 s->CancelInvoke(*c);
             }
         }
-    std::erase_if(components_, [&](const Component* c) { return comps.count(c) != 0; });
+    auto doomedComponent = [&](const Component* c) { return comps.count(c) != 0; };
+    std::erase_if(components_, doomedComponent);
+    for (auto& list : callers_) std::erase_if(list, doomedComponent);
     std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> doomed;
     size_t kept = 0;
     for (auto& p : objects_) {

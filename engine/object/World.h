@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,7 +73,7 @@ public:
 
 private:
     template <class F>
-    void ForEachEnabled(F&& call);
+    void ForEachEnabled(std::vector<Component*>& list, F&& call);
     void SortIfDirty();
     void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) const;
     void MarkForTeardown(ObjectSpace space);
@@ -80,6 +81,10 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // all components of live objects
+    // For each frame call (FixedUpdate, Update, LateUpdate, OnGUI), the
+    // components whose class has code for it, in the order of components_:
+    // most of the world's components have none, and a pass skips them.
+    std::array<std::vector<Component*>, 4> callers_;
     bool componentsDirty_ = false;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<GameObject>> destroyObjects_;

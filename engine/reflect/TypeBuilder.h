@@ -135,10 +135,38 @@ private:
     TypeInfo& info_;
 };
 
+// The frame calls T has code of its own for. One it leaves to Component is
+// empty, so the world need not make it; one it hides (private, overloaded)
+// counts as its own.
+template <class T>
+struct FrameCallsOf {
+    static constexpr bool Own(void (Component::*)()) { return false; }
+    template <class M>
+    static constexpr bool Own(M) {
+        return true;
+    }
+    static constexpr unsigned Value() {
+        unsigned bits = 0;
+#define KERBSIDE_FRAME_CALL(Call)                     \
+    if constexpr (requires { &T::Call; }) {           \
+        if (Own(&T::Call)) bits |= TypeInfo::k##Call; \
+    } else {                                          \
+        bits |= TypeInfo::k##Call;                    \
+    }
+        KERBSIDE_FRAME_CALL(FixedUpdate)
+        KERBSIDE_FRAME_CALL(Update)
+        KERBSIDE_FRAME_CALL(LateUpdate)
+        KERBSIDE_FRAME_CALL(OnGUI)
+#undef KERBSIDE_FRAME_CALL
+        return bits;
+    }
+};
+
 template <class T>
 struct TypeRegistration {
     TypeRegistration(const char* name, void (*describe)(TypeBuilder<T>&)) {
         TypeInfo& info = TypeRegistry::Get().Add(name, std::type_index(typeid(T)));
+        info.frameCalls = FrameCallsOf<T>::Value();
         if constexpr (!std::is_abstract_v<T>) {
             info.create = [] { return std::unique_ptr<Component>(new T()); };
         }

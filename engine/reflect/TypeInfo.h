@@ -43,6 +43,12 @@ public:
     std::type_index baseType{typeid(void)};  // resolved into `base` once all are registered
     // Lower runs earlier: first-run, enable, start and the frame calls follow it.
     int executionOrder = 0;
+    // The frame calls (FrameCall bits) the class has its own code for; the
+    // world calls only those. All of them unless the registration knows better.
+    unsigned frameCalls = kAllFrameCalls;
+
+    enum FrameCall : unsigned { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kOnGUI = 8 };
+    static constexpr unsigned kAllFrameCalls = 15;
 
     const FieldInfo* FindField(const std::string& field) const;
     const OpInfo* FindOp(const std::string& op) const;

@@ -24,6 +24,15 @@ std::vector<nlohmann::json> ResultLines(const std::string& output) {
     return lines;
 }
 
+// The run's last line: {"summary":{"levels","completed","game_s","wall_s","speed"}}.
+nlohmann::json SummaryLine(const std::string& output) {
+    std::istringstream in(output);
+    nlohmann::json summary;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("{\"summary\":", 0) == 0) summary = nlohmann::json::parse(line)["summary"];
+    return summary;
+}
+
 // The real program plays Career levels 1 to 5 in order with the city bus, as
 // a player would, among the city's traffic, from a fresh save: each one completes, unlocks the next
 // and pays its reward, and the save shows all of it afterwards.
@@ -52,6 +61,19 @@ TEST(AutoplayRunnerTest, PlaysCareerLevelsOneToFiveInOrderAndTheSaveKeepsWhatThe
         EXPECT_EQ(r["cash_after"].get<int>(), cash + r["reward"].get<int>());
         cash = r["cash_after"].get<int>();
     }
+    // After the levels, one line sums the run up: the game time it covered
+    // (the levels and the loads between them) and the wall time it took.
+    nlohmann::json summary = SummaryLine(run.output);
+    ASSERT_TRUE(summary.is_object()) << run.output;
+    EXPECT_EQ(summary["levels"].get<int>(), 5);
+    EXPECT_EQ(summary["completed"].get<int>(), 5);
+    double levelsGame = 0;
+    for (const nlohmann::json& r : levels) levelsGame += r["game_s"].get<double>();
+    EXPECT_GE(summary["game_s"].get<double>(), levelsGame - 0.5);
+    double wall = summary["wall_s"].get<double>();
+    ASSERT_GT(wall, 0.0);
+    EXPECT_NEAR(summary["speed"].get<double>(), summary["game_s"].get<double>() / wall,
+                0.01 * summary["speed"].get<double>() + 0.1);
 
     ProgramRun::Result show = ProgramRun::Run({"save", "show", "--data-dir", data.path().string()});
     ASSERT_EQ(show.exitCode, 0) << show.output;

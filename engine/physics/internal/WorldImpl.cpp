@@ -3,6 +3,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -244,6 +245,70 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     }
 };
 
+// Whether a plane across `axis` (unit length) keeps the triangle and the
+// points, grown by `reach`, apart.
+bool SeparatedAlong(const btVector3& axis, const btVector3* tri, const btVector3* points, int count,
+                    btScalar reach) {
+    btScalar t0 = axis.dot(tri[0]), t1 = axis.dot(tri[1]), t2 = axis.dot(tri[2]);
+    btScalar tmin = std::min({t0, t1, t2}), tmax = std::max({t0, t1, t2});
+    btScalar pmin = axis.dot(points[0]), pmax = pmin;
+    for (int k = 1; k < count; ++k) {
+        btScalar p = axis.dot(points[k]);
+        pmin = std::min(pmin, p);
+        pmax = std::max(pmax, p);
+    }
+    return pmin > tmax + reach || pmax < tmin - reach;
+}
+
+// A sweep of a ball or capsule through one static triangle mesh, made as
+// Bullet's own sweep makes it (the same triangles in the same order, the
+// same time-of-impact search, the same hits), except that a triangle which
+// a plane keeps clear of the whole swept shape is passed over: it cannot be
+// touched, and the search costs far more than the check. Mesh tiles have
+// long thin triangles whose boxes overlap a walker's sweep without the
+// triangles coming near it.
+struct MeshSweep : btTriangleConvexcastCallback {
+    // Room beyond the shape's reach, well above the search's tolerances.
+    static constexpr btScalar kRoom = 0.05f;
+
+    btCollisionWorld::ConvexResultCallback& result;
+    const btCollisionObject& object;
+    std::array<btVector3, 4> core;  // the shape's core at the start and the end, mesh space
+    btScalar reach;
+
+    MeshSweep(const btConvexShape* shape, const btTransform& from, const btTransform& to,
+              btCollisionWorld::ConvexResultCallback& r, const btCollisionObject& o,
+              const btTransform& meshToWorld, btScalar margin)
+        : btTriangleConvexcastCallback(shape, from, to, meshToWorld, margin),
+          result(r),
+          object(o),
+          reach(0) {}
+
+    void processTriangle(btVector3* tri, int part, int index) override {
+        btVector3 n = (tri[1] - tri[0]).cross(tri[2] - tri[0]);
+        if (n.length2() > 1e-12f) {
+            n.normalize();
+            if (SeparatedAlong(n, tri, core.data(), 4, reach)) return;
+            for (int e = 0; e < 3; ++e) {
+                btVector3 side = (tri[(e + 1) % 3] - tri[e]).cross(n);
+                if (side.length2() < 1e-12f) continue;
+                if (SeparatedAlong(side.normalized(), tri, core.data(), 4, reach)) return;
+            }
+        }
+        btTriangleConvexcastCallback::processTriangle(tri, part, index);
+    }
+
+    btScalar reportHit(const btVector3& normal, const btVector3& point, btScalar fraction, int part,
+                       int index) override {
+        if (fraction > result.m_closestHitFraction) return fraction;
+        btCollisionWorld::LocalShapeInfo info;
+        info.m_shapePart = part;
+        info.m_triangleIndex = index;
+        btCollisionWorld::LocalConvexResult hit(&object, &info, normal, point, fraction);
+        return result.addSingleResult(hit, true);
+    }
+};
+
 struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     const WorldImpl& world;
     QueryFilter filter;
@@ -255,11 +320,50 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
         btVector3 normal, point;
     };
     std::vector<Found> found;
+    // The swept shape, for the quicker sweep through static meshes: its
+    // core runs from coreA to coreB (a ball: one point), `reach` round it.
+    const btConvexShape* shape = nullptr;
+    btTransform from, to;
+    btVector3 coreA, coreB;
+    btScalar reach = 0;
 
     explicit SweepCallback(const WorldImpl& w) : world(w) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return filter.ObjectPasses(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!filter.ObjectPasses(o)) return false;
+        const Actor* a = ActorOf(o);
+        if (a->kind == ActorKind::Body) return true;
+        // A collider of its own: what it would give is known to be dropped
+        // (filtered out or skipped), so it need not be swept at all.
+        const ColliderRec* rec = a->collider;
+        if (!rec || !filter.ColliderPasses(rec->comp, rec)) return false;
+        if (std::find(skip.begin(), skip.end(), rec) != skip.end()) return false;
+        if (shape && o->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+            // Bullet asks this right before it sweeps the object: the sweep
+            // is made here instead, and Bullet is told to leave the object.
+            const_cast<SweepCallback*>(this)->SweepMesh(*o);
+            return false;
+        }
+        return true;
+    }
+
+    void SweepMesh(const btCollisionObject& o) {
+        auto& mesh = *static_cast<btBvhTriangleMeshShape*>(
+            const_cast<btCollisionShape*>(o.getCollisionShape()));
+        const btTransform& meshToWorld = o.getWorldTransform();
+        btTransform toMesh = meshToWorld.inverse();
+        MeshSweep sweep(shape, from, to, *this, o, meshToWorld, mesh.getMargin());
+        sweep.m_hitFraction = m_closestHitFraction;
+        sweep.m_allowedPenetration = 0;
+        btVector3 motion = to.getOrigin() - from.getOrigin();
+        sweep.core = {toMesh * coreA, toMesh * coreB, toMesh * (coreA + motion),
+                      toMesh * (coreB + motion)};
+        sweep.reach = reach + mesh.getMargin() + MeshSweep::kRoom;
+        btVector3 boxMin, boxMax;
+        shape->getAabb(btTransform(toMesh.getBasis() * to.getBasis()), boxMin, boxMax);
+        mesh.performConvexcast(&sweep, toMesh * from.getOrigin(), toMesh * to.getOrigin(), boxMin,
+                               boxMax);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
@@ -1235,6 +1339,7 @@ void WorldImpl::Flush() {
     // Setting up may call back into here (a rebuild); one pass at a time.
     if (flushDepth_ > 0) return;
     ++flushDepth_;
+    movableStale_ = true;
     while (structureDirty_) {
         structureDirty_ = false;
         Compact();
@@ -1274,7 +1379,15 @@ void WorldImpl::SyncTransforms() {
         world_->updateSingleAabb(b.body.get());
         b.seenVersion = t.version();
     }
-    for (auto& cp : colliders_) {
+    if (movableStale_) {
+        // Most colliders are the city's, fixed where they were set up: the
+        // scan below only looks at the others, in the same order.
+        movable_.clear();
+        for (auto& cp : colliders_)
+            if (!cp->fixed) movable_.push_back(cp.get());
+        movableStale_ = false;
+    }
+    for (ColliderRec* cp : movable_) {
         ColliderRec& c = *cp;
         if (!c.alive || c.needsSetup || c.excluded || c.fixed) continue;
         const Transform& t = c.comp->gameObject()->transform();
@@ -1475,6 +1588,11 @@ std::vector<RaycastHit> WorldImpl::SphereCast(const Vector3& origin, float radiu
     cb.skip = startRecs;
     btTransform from(btQuaternion::getIdentity(), ToBt(origin));
     btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * len));
+    cb.shape = &sphere;
+    cb.from = from;
+    cb.to = to;
+    cb.coreA = cb.coreB = from.getOrigin();
+    cb.reach = radius;
     world_->convexSweepTest(&sphere, from, to, cb);
     std::stable_sort(cb.found.begin(), cb.found.end(), [](const auto& a, const auto& b) {
         if (a.fraction != b.fraction) return a.fraction < b.fraction;
@@ -1496,6 +1614,12 @@ WorldImpl::Sweep WorldImpl::SweepCapsule(const ColliderRec& self, float radius, 
     const GameObject* owner = self.comp->gameObject();
     cb.filter = {this, -1, false, owner, self.object.get(), owner->layer};
     btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
+    cb.shape = &capsule;
+    cb.from = a;
+    cb.to = b;
+    cb.coreA = from + btVector3(0, halfCylinder, 0);
+    cb.coreB = from - btVector3(0, halfCylinder, 0);
+    cb.reach = radius;
     world_->convexSweepTest(&capsule, a, b, cb);
     if (cb.found.empty()) return s;
     s.hit = true;

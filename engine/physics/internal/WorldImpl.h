@@ -129,6 +129,10 @@ private:
 
     std::vector<std::unique_ptr<BodyRec>> bodies_;
     std::vector<std::unique_ptr<ColliderRec>> colliders_;
+    // The colliders that are not fixed, in the order of colliders_; made
+    // again after every flush that changed the lists.
+    std::vector<ColliderRec*> movable_;
+    bool movableStale_ = true;
     std::vector<std::unique_ptr<JointRec>> joints_;
     std::vector<std::unique_ptr<VehicleRec>> vehicles_;
     uint64_t nextSerial_ = 1;

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Instantiate.h"
 #include "support/CoreFixture.h"
 #include "support/TestComponents.h"
@@ -264,6 +265,35 @@ TEST_F(WorldTest, PassesUseExecutionOrderThenCreationOrder) {
                 ElementsAre("early.LateUpdate", "first.LateUpdate", "second.LateUpdate"));
 }
 
+// Has code for LateUpdate only, and runs before everything else.
+class EarlyLateOnly : public engine::Component {
+protected:
+    void LateUpdate() override { CallLog().push_back(gameObject()->name + ".LateUpdate"); }
+};
+
+// A pass reaches just the components with code for its call, in the usual
+// order, as they come and go.
+TEST_F(WorldTest, PassesReachOnlyComponentsWithCodeForTheirCallInTheUsualOrder) {
+    GameObject* a = MakeRecorded("A", {"a"});
+    GameObject* b = eng().world().CreateObject("B", engine::ObjectSpace::Scene);
+    b->AddComponent<EarlyLateOnly>();
+    MakeRecorded("C", {"c"});
+    RunMarked(1);
+    EXPECT_THAT(CallsOf({"LateUpdate"}),
+                ElementsAre("B.LateUpdate", "a.LateUpdate", "c.LateUpdate"));
+    EXPECT_THAT(CallsOf({"Update"}), ElementsAre("a.Update", "c.Update"));
+
+    CallLog().clear();
+    engine::Destroy(a->GetComponent<TestRecorder>());
+    GameObject* d = eng().world().CreateObject("D", engine::ObjectSpace::Scene);
+    d->AddComponent<EarlyLateOnly>();
+    RunMarked(2);
+    // The destroyed one got its last calls in its frame; the new one starts.
+    EXPECT_THAT(CallsOf({"LateUpdate"}),
+                ElementsAre("B.LateUpdate", "D.LateUpdate", "c.LateUpdate", "B.LateUpdate",
+                            "D.LateUpdate", "c.LateUpdate"));
+}
+
 // Several dormant trees go at once; what stays keeps its order and parts,
 // and the world takes no further notice of what went.
 TEST_F(WorldTest, DeletingSeveralDormantTreesAtOnceLeavesTheRestAsItWas) {
@@ -298,3 +328,7 @@ TEST_F(WorldTest, DeletingSeveralDormantTreesAtOnceLeavesTheRestAsItWas) {
 
 }  // namespace
 }  // namespace coretest
+
+KERBSIDE_COMPONENT(coretest::EarlyLateOnly, "WorldTestEarlyLateOnly") {
+    type.ExecutionOrder(-100);
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsTestSupport.h"
 
 namespace {
@@ -38,6 +39,31 @@ TEST_F(CharacterControllerTest, WalksOnTheGroundAndStaysOnIt) {
     EXPECT_NEAR(walker_->transform().position().x, 5.0f, 0.01f);
     EXPECT_NEAR(walker_->transform().position().y, 0.0f, 0.05f);
     EXPECT_NEAR(cc->velocity().x, 0.05f / 0.02f, 0.01f);
+}
+
+// The city's raised ground is a mesh of long thin triangles with its walls
+// in the same mesh: a walker crosses it on its feet and stops at the wall.
+TEST_F(CharacterControllerTest, WalksAcrossAMeshOfThinTrianglesAndStopsAtItsWall) {
+    std::vector<Vector3> v{{0, 0, -40}};
+    std::vector<int> tris;
+    for (int k = 0; k <= 30; ++k) v.push_back({-10 + k * 0.5f, 0, 10});
+    for (int k = 1; k <= 30; ++k) tris.insert(tris.end(), {0, k, k + 1});
+    // The wall: a face across x = 3, facing the walker, two long triangles.
+    int w = static_cast<int>(v.size());
+    v.insert(v.end(), {{3, 0, -20}, {3, 0, 20}, {3, 2, 20}, {3, 2, -20}});
+    tris.insert(tris.end(), {w, w + 1, w + 2, w, w + 2, w + 3});
+    Make("Block", {})->AddComponent<engine::MeshCollider>()->SetMesh(v, tris);
+    auto* cc = Walker({-4, 0, 0});
+    Walk(cc, {0.05f, 0, 0}, 40);
+    EXPECT_TRUE(cc->isGrounded());
+    EXPECT_NEAR(walker_->transform().position().x, -2.0f, 0.01f);
+    EXPECT_NEAR(walker_->transform().position().y, 0.0f, 0.05f);
+    CollisionFlags f = Walk(cc, {0.05f, 0, 0}, 160);
+    EXPECT_TRUE(engine::HasFlag(f, CollisionFlags::Sides));
+    EXPECT_LT(walker_->transform().position().x, 2.5f);
+    EXPECT_GT(walker_->transform().position().x, 2.4f);
+    // Pressing against the wall it keeps its small lift, and climbs nothing.
+    EXPECT_LT(walker_->transform().position().y, 0.1f);
 }
 
 TEST_F(CharacterControllerTest, StopsAtAWallAndSlidesAlongIt) {

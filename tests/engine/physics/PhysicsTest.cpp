@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsTestSupport.h"
 
@@ -142,6 +144,43 @@ TEST_F(PhysicsQueryTest, SphereCastAllPutsWhatItStartsInFirstAndSkipsItInSphereC
     ASSERT_TRUE(Physics::SphereCast({4.2f, 0, 0}, 0.5f, {1, 0, 0}, hit, 10, Physics::kAllLayers,
                                     QueryTriggerInteraction::Ignore));
     EXPECT_EQ(hit.collider->gameObject(), body_);
+}
+
+// A floor at y = 0 as a fan of long thin triangles from one far corner, the
+// way the city's pavements are cut: many triangles' boxes cover a spot that
+// only one or two of them touch.
+std::vector<Vector3> FanFloor(Vector3 corner, float x0, float x1, float z, int slices,
+                              std::vector<int>& triangles) {
+    std::vector<Vector3> v{corner};
+    for (int k = 0; k <= slices; ++k) v.push_back({x0 + (x1 - x0) * k / slices, 0, z});
+    for (int k = 1; k <= slices; ++k) triangles.insert(triangles.end(), {0, k, k + 1});
+    return v;
+}
+
+TEST_F(PhysicsQueryTest, BallSweepsThroughAMeshOfThinTrianglesHitOnlyWhatTheyTouch) {
+    std::vector<int> tris;
+    std::vector<Vector3> verts = FanFloor({100, 0, -40}, 90, 110, 10, 40, tris);
+    Make("Fan", {})->AddComponent<engine::MeshCollider>()->SetMesh(verts, tris);
+    Steps(1);
+    RaycastHit hit;
+    // Down onto the floor: it meets it one radius above.
+    ASSERT_TRUE(Physics::SphereCast({97.3f, 3, 4}, 0.5f, {0, -1, 0}, hit, 10));
+    EXPECT_EQ(hit.collider->gameObject()->name, "Fan");
+    EXPECT_NEAR(hit.distance, 2.5f, 0.01f);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
+    EXPECT_NEAR(hit.point.y, 0.0f, 0.01f);
+    // Across the fan, clear of it by a little or by a lot: nothing.
+    EXPECT_FALSE(Physics::SphereCast({91, 0.52f, 0}, 0.5f, {1, 0, 0}, hit, 18));
+    EXPECT_FALSE(Physics::SphereCast({91, 3, 0}, 0.5f, {1, 0, 0}, hit, 18));
+    // Slanting down into it: the first touch, part way along.
+    ASSERT_TRUE(Physics::SphereCast({95, 1.5f, 0}, 0.5f, Vector3(1, -1, 0).Normalized(), hit, 5));
+    EXPECT_NEAR(hit.distance, std::sqrt(2.0f), 0.01f);
+    EXPECT_NEAR(hit.point.x, 96.0f, 0.02f);
+    // Past the floor's edge it has nothing to meet.
+    EXPECT_FALSE(Physics::SphereCast({97, 3, 12}, 0.5f, {0, -1, 0}, hit, 10));
+    auto all = Physics::SphereCastAll({97.3f, 3, 4}, 0.5f, {0, -1, 0}, 10);
+    ASSERT_EQ(Names(all), (std::vector<std::string>{"Fan"}));
+    EXPECT_NEAR(all[0].distance, 2.5f, 0.01f);
 }
 
 TEST_F(PhysicsQueryTest, TheFlatWorldIsEmpty) {

@@ -7,6 +7,7 @@
 #include <typeindex>
 
 #include "engine/reflect/LoadContext.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/reflect/TypeInfo.h"
 #include "support/CoreFixture.h"
 #include "support/TestComponents.h"
@@ -129,6 +130,32 @@ TEST_F(TypeRegistryTest, AbstractTypesCannotBeAdded) {
     EXPECT_TRUE(log_.Contains("'TestAbstract': it is an abstract type"));
 }
 
+// Which frame calls a class has code for: its own overrides, public or not,
+// and those it inherits from a class between it and Component.
+class NoFrameCalls : public engine::Component {};
+class OnlyUpdate : public engine::Component {
+public:
+    void Update() override {}
+};
+class UpdateFromItsBase : public OnlyUpdate {
+private:
+    void OnGUI() override {}
+};
+class FixedAndLate : public engine::Component {
+protected:
+    void FixedUpdate() override {}
+    void LateUpdate() override {}
+};
+
+TEST_F(TypeRegistryTest, KnowsWhichFrameCallsAClassHasCodeFor) {
+    EXPECT_EQ(Info("FrameCallsNone").frameCalls, 0u);
+    EXPECT_EQ(Info("FrameCallsUpdate").frameCalls, TypeInfo::kUpdate);
+    EXPECT_EQ(Info("FrameCallsUpdateFromBase").frameCalls, TypeInfo::kUpdate | TypeInfo::kOnGUI);
+    EXPECT_EQ(Info("FrameCallsFixedAndLate").frameCalls,
+              TypeInfo::kFixedUpdate | TypeInfo::kLateUpdate);
+    EXPECT_EQ(Info("TestRecorder").frameCalls, TypeInfo::kAllFrameCalls);
+}
+
 TEST(TypeRegistryDeathTest, RegisteringANameTwiceStopsTheProgram) {
     ::testing::FLAGS_gtest_death_test_style = "threadsafe";
     EXPECT_DEATH(TypeRegistry::Get().Add("TestRecorder", std::type_index(typeid(long))),
@@ -137,3 +164,10 @@ TEST(TypeRegistryDeathTest, RegisteringANameTwiceStopsTheProgram) {
 
 }  // namespace
 }  // namespace coretest
+
+KERBSIDE_COMPONENT(coretest::NoFrameCalls, "FrameCallsNone") {}
+KERBSIDE_COMPONENT(coretest::OnlyUpdate, "FrameCallsUpdate") {}
+KERBSIDE_COMPONENT(coretest::UpdateFromItsBase, "FrameCallsUpdateFromBase") {
+    type.Base<coretest::OnlyUpdate>();
+}
+KERBSIDE_COMPONENT(coretest::FixedAndLate, "FrameCallsFixedAndLate") {}
