@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
@@ -52,7 +53,7 @@ AudioClip LoadWav(const std::filesystem::path& file, const std::string& name) {
 constexpr double kBackgroundSeconds = 4.0;
 
 AudioClip LoadRecipe(const std::filesystem::path& file, const std::string& name,
-                     std::vector<std::thread>& workers) {
+                     std::vector<std::thread>& workers, std::mutex& oneAtATime) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
@@ -67,9 +68,14 @@ AudioClip LoadRecipe(const std::filesystem::path& file, const std::string& name,
         return AudioClip::FromSamples(name, Synthesizer::kSampleRate, 1,
                                       Synthesizer::RenderScore(*score));
     std::thread worker;
+    // One tune at a time: making one needs several times its own size.
     AudioClip clip = AudioClip::Rendering(
         name, Synthesizer::kSampleRate, 1, frames,
-        [score] { return Synthesizer::RenderScore(*score); }, worker);
+        [score, &oneAtATime] {
+            std::lock_guard<std::mutex> lock(oneAtATime);
+            return Synthesizer::RenderScore(*score);
+        },
+        worker);
     workers.push_back(std::move(worker));
     return clip;
 }
@@ -102,7 +108,7 @@ AudioClip AudioSystem::Clip(const std::string& name) {
     if (std::filesystem::exists(wav))
         clip = LoadWav(wav, name);
     else if (std::filesystem::exists(recipe))
-        clip = LoadRecipe(recipe, name, workers_);
+        clip = LoadRecipe(recipe, name, workers_, renderOne_);
     else
         throw std::runtime_error("no sound \"" + name + "\": neither " + wav.string() + " nor " +
                                  recipe.string() + " exists");

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -75,6 +76,7 @@ private:
     std::map<std::string, AudioClip> clips_;
     // Clips being made in the background (joined when the system goes).
     std::vector<std::thread> workers_;
+    std::mutex renderOne_;
     float masterVolume_ = 1.0f;
     int listeners_ = 0;
     int enabledListeners_ = 0;

@@ -134,10 +134,10 @@ void Filter(const Layer& l, bool loop, std::vector<double>& buf) {
     const double aHigh =
         l.highpass > 0 ? 1.0 - std::exp(-kTwoPi * l.highpass / Synthesizer::kSampleRate) : 0.0;
     double low = 0, hp = 0;
-    const std::vector<double> in = buf;
+    // In place: each sample is read before it is written over.
     for (int pass = loop ? 0 : 1; pass < 2; ++pass) {
-        for (size_t i = 0; i < in.size(); ++i) {
-            low += aLow * (in[i] - low);
+        for (size_t i = 0; i < buf.size(); ++i) {
+            low += aLow * (buf[i] - low);
             hp += aHigh * (low - hp);
             if (pass == 1) buf[i] = l.highpass > 0 ? low - hp : low;
         }

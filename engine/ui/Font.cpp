@@ -96,37 +96,36 @@ const Font::Atlas& Font::AtlasFor(int px) {
     };
     const Range ranges[] = {{32, 95}, {160, 96}};
     std::vector<stbtt_packedchar> packed(95 + 96);
-    stbtt_pack_range packRanges[2];
-    size_t offset = 0;
-    for (size_t k = 0; k < 2; ++k) {
-        packRanges[k] = {};
-        packRanges[k].font_size = static_cast<float>(px);
-        packRanges[k].first_unicode_codepoint_in_range = ranges[k].first;
-        packRanges[k].num_chars = ranges[k].count;
-        packRanges[k].chardata_for_range = packed.data() + offset;
-        offset += static_cast<size_t>(ranges[k].count);
-    }
-    // Places are tried at growing heights before anything is drawn.
-    std::vector<stbrp_rect> rects(packed.size());
-    std::vector<unsigned char> bitmap;
+    // The glyphs' boxes give the height to try first (drawing is the costly
+    // part, so a miss is rare: it doubles and draws again).
+    const float glyphScale = stbtt_ScaleForPixelHeight(&impl_->info, static_cast<float>(px));
+    double area = 0;
+    for (const Range& r : ranges)
+        for (int c = r.first; c < r.first + r.count; ++c) {
+            int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            stbtt_GetCodepointBitmapBox(&impl_->info, c, glyphScale * static_cast<float>(over),
+                                        glyphScale, &x0, &y0, &x1, &y1);
+            area += static_cast<double>(x1 - x0 + static_cast<int>(over) + 1) * (y1 - y0 + 2);
+        }
     int height = side / 8;
-    stbtt_pack_context pc;
+    while (height < side && static_cast<double>(height) * side < area * 1.25) height *= 2;
+    std::vector<unsigned char> bitmap;
     for (;; height *= 2) {
         bitmap.assign(static_cast<size_t>(side) * static_cast<size_t>(height), 0);
+        stbtt_pack_context pc;
         stbtt_PackBegin(&pc, bitmap.data(), side, height, 0, 1, nullptr);
         stbtt_PackSetOversampling(&pc, over, 1);
-        const int n =
-            stbtt_PackFontRangesGatherRects(&pc, &impl_->info, packRanges, 2, rects.data());
-        stbtt_PackFontRangesPackRects(&pc, rects.data(), n);
+        size_t offset = 0;
         bool all = true;
-        for (int k = 0; k < n; ++k) all = all && rects[static_cast<size_t>(k)].was_packed;
-        // The full square always did; what does not fit there is left out as before.
-        if (all || height >= side) {
-            stbtt_PackFontRangesRenderIntoRects(&pc, &impl_->info, packRanges, 2, rects.data());
-            stbtt_PackEnd(&pc);
-            break;
+        for (const Range& r : ranges) {
+            all = stbtt_PackFontRange(&pc, impl_->data.data(), 0, static_cast<float>(px), r.first,
+                                      r.count, packed.data() + offset) != 0 &&
+                  all;
+            offset += static_cast<size_t>(r.count);
         }
         stbtt_PackEnd(&pc);
+        // The full square always did; what does not fit there is left out as before.
+        if (all || height >= side) break;
     }
 
     float scale = stbtt_ScaleForPixelHeight(&impl_->info, static_cast<float>(px));
@@ -136,7 +135,7 @@ const Font::Atlas& Font::AtlasFor(int px) {
     a.descent = static_cast<float>(descent) * scale;
     a.lineGap = static_cast<float>(gap) * scale;
 
-    offset = 0;
+    size_t offset = 0;
     for (const Range& r : ranges) {
         for (int k = 0; k < r.count; ++k) {
             float x = 0, y = 0;
