@@ -13,14 +13,21 @@ AudioClip AudioClip::Load(const std::string& name) {
     return AudioSystem::Current().Clip(name);
 }
 
-AudioClip AudioClip::FromSamples(std::string name, int sampleRate, int channels,
-                                 std::vector<float> samples) {
+namespace {
+std::shared_ptr<AudioClip::Data> NewData(std::string name, int sampleRate, int channels) {
     if (channels < 1 || channels > 2) throw std::invalid_argument("a clip has 1 or 2 channels");
     if (sampleRate <= 0) throw std::invalid_argument("a clip's sample rate must be positive");
-    auto d = std::make_shared<Data>();
+    auto d = std::make_shared<AudioClip::Data>();
     d->name = std::move(name);
     d->sampleRate = sampleRate;
     d->channels = channels;
+    return d;
+}
+}  // namespace
+
+AudioClip AudioClip::FromSamples(std::string name, int sampleRate, int channels,
+                                 std::vector<float> samples) {
+    auto d = NewData(std::move(name), sampleRate, channels);
     d->samples = std::move(samples);
     d->samples.resize(d->frames() * static_cast<size_t>(channels));
     return AudioClip(std::move(d));
@@ -28,12 +35,7 @@ AudioClip AudioClip::FromSamples(std::string name, int sampleRate, int channels,
 
 AudioClip AudioClip::Rendering(std::string name, int sampleRate, int channels, size_t frames,
                                std::function<std::vector<float>()> make, std::thread& worker) {
-    if (channels < 1 || channels > 2) throw std::invalid_argument("a clip has 1 or 2 channels");
-    if (sampleRate <= 0) throw std::invalid_argument("a clip's sample rate must be positive");
-    auto d = std::make_shared<Data>();
-    d->name = std::move(name);
-    d->sampleRate = sampleRate;
-    d->channels = channels;
+    auto d = NewData(std::move(name), sampleRate, channels);
     d->framesToCome_ = frames;
     d->ready_.store(false, std::memory_order_relaxed);
     auto done = std::make_shared<std::promise<void>>();

@@ -9,7 +9,7 @@ namespace game {
 // menu, which follows the splash in the build order).
 class SceneSwitch_Tarn : public engine::Component {
 public:
-    float time = 0.5f;
+    float time = 0.7f;
     int scene = 1;
 
     void Switch();
