@@ -1,7 +1,11 @@
 #pragma once
+#include <atomic>
+#include <functional>
+#include <future>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/reflect/FieldCodec.h"
@@ -19,12 +23,23 @@ public:
         std::string name;
         int sampleRate = 44100;
         int channels = 1;
+        // Only to be read once ready() (data() waits for it).
         std::vector<float> samples;
-        size_t frames() const { return channels > 0 ? samples.size() / channels : 0; }
+        // False while the samples are still being made in the background (see
+        // Rendering); such a clip plays on as silence until they are there.
+        bool ready() const { return ready_.load(std::memory_order_acquire); }
+        size_t frames() const {
+            if (!ready()) return framesToCome_;
+            return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0;
+        }
         float length() const {
             return sampleRate > 0 ? static_cast<float>(frames()) / static_cast<float>(sampleRate)
                                   : 0.0f;
         }
+
+        std::atomic<bool> ready_{true};
+        size_t framesToCome_ = 0;
+        std::shared_future<void> made_;
     };
 
     AudioClip() = default;
@@ -37,13 +52,21 @@ public:
     // to find it by name (and copy objects that refer to it).
     static AudioClip FromSamples(std::string name, int sampleRate, int channels,
                                  std::vector<float> samples);
+    // A clip of `frames` frames whose samples `make` produces on a thread of
+    // its own, so a long one (a tune) costs nothing where it is loaded. Its
+    // length is known at once; until the samples are there it plays as
+    // silence (time runs on as usual). The returned thread is the caller's to
+    // join. Whatever `make` returns is cut or padded to `frames`.
+    static AudioClip Rendering(std::string name, int sampleRate, int channels, size_t frames,
+                               std::function<std::vector<float>()> make, std::thread& worker);
 
     bool valid() const { return data_ != nullptr; }
     explicit operator bool() const { return valid(); }
     const std::string& name() const;
     float length() const { return data_ ? data_->length() : 0.0f; }
     int channels() const { return data_ ? data_->channels : 0; }
-    const Data* data() const { return data_.get(); }
+    // Waits for the samples of a clip still being made.
+    const Data* data() const;
     const std::shared_ptr<const Data>& shared() const { return data_; }
     bool operator==(const AudioClip& o) const { return data_ == o.data_; }
 

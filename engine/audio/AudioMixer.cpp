@@ -93,6 +93,15 @@ void AudioMixer::Mix(float* out, int frames) {
         const double step = p.settings.pitch * c.sampleRate / kOutputRate;
         const float gain = p.settings.gain * master_;
         bool alive = true;
+        if (!c.ready()) {
+            // Still being made: silent, but on time.
+            alive = Step(p, step * frames);
+            if (alive)
+                ++it;
+            else
+                it = voices_.erase(it);
+            continue;
+        }
         for (int f = 0; f < frames && alive; ++f) {
             // Linear interpolation between neighbouring frames; the last
             // frame of a looping clip blends into its first.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
@@ -47,17 +48,36 @@ AudioClip LoadWav(const std::filesystem::path& file, const std::string& name) {
     return AudioClip::FromSamples(name, AudioMixer::kOutputRate, channels, std::move(samples));
 }
 
-AudioClip LoadRecipe(const std::filesystem::path& file, const std::string& name) {
+// Tunes take a good part of a second to make; they are made in the
+// background so no scene waits for them. Short sounds are made at once.
+constexpr double kBackgroundSeconds = 4.0;
+
+AudioClip LoadRecipe(const std::filesystem::path& file, const std::string& name,
+                     std::vector<std::thread>& workers, std::mutex& oneAtATime) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
+    std::shared_ptr<const Synthesizer::Score> score;
     try {
-        nlohmann::json recipe = nlohmann::json::parse(ss.str(), nullptr, true, true);
-        return AudioClip::FromSamples(name, Synthesizer::kSampleRate, 1,
-                                      Synthesizer::Render(recipe));
+        score = Synthesizer::Read(nlohmann::json::parse(ss.str(), nullptr, true, true));
     } catch (const std::exception& e) {
         throw std::runtime_error(file.string() + ": " + e.what());
     }
+    const size_t frames = Synthesizer::Frames(*score);
+    if (static_cast<double>(frames) < kBackgroundSeconds * Synthesizer::kSampleRate)
+        return AudioClip::FromSamples(name, Synthesizer::kSampleRate, 1,
+                                      Synthesizer::RenderScore(*score));
+    std::thread worker;
+    // One tune at a time: making one needs several times its own size.
+    AudioClip clip = AudioClip::Rendering(
+        name, Synthesizer::kSampleRate, 1, frames,
+        [score, &oneAtATime] {
+            std::lock_guard<std::mutex> lock(oneAtATime);
+            return Synthesizer::RenderScore(*score);
+        },
+        worker);
+    workers.push_back(std::move(worker));
+    return clip;
 }
 
 }  // namespace
@@ -67,6 +87,7 @@ AudioSystem::AudioSystem(Engine& engine)
 
 AudioSystem::~AudioSystem() {
     CloseDevice();
+    for (std::thread& t : workers_) t.join();
 }
 
 AudioSystem& AudioSystem::Current() {
@@ -87,7 +108,7 @@ AudioClip AudioSystem::Clip(const std::string& name) {
     if (std::filesystem::exists(wav))
         clip = LoadWav(wav, name);
     else if (std::filesystem::exists(recipe))
-        clip = LoadRecipe(recipe, name);
+        clip = LoadRecipe(recipe, name, workers_, renderOne_);
     else
         throw std::runtime_error("no sound \"" + name + "\": neither " + wav.string() + " nor " +
                                  recipe.string() + " exists");

@@ -2,7 +2,10 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/EngineSubsystem.h"
 #include "engine/audio/AudioClip.h"
@@ -36,6 +39,8 @@ public:
 
     // assets/sounds/<name>.wav, else the recipe assets/sounds/<name>.json
     // (see Synthesizer), else a clip registered under that name. Loaded once.
+    // A recipe of 4 s or more (a tune) is made in the background: the clip
+    // comes back at once and plays as silence until its samples are there.
     // Throws std::runtime_error naming the file when none loads.
     AudioClip Clip(const std::string& name);
     void RegisterClip(const AudioClip& clip);
@@ -69,6 +74,9 @@ private:
     AudioMixer mixer_;
     std::unique_ptr<AudioDevice> device_;
     std::map<std::string, AudioClip> clips_;
+    // Clips being made in the background (joined when the system goes).
+    std::vector<std::thread> workers_;
+    std::mutex renderOne_;
     float masterVolume_ = 1.0f;
     int listeners_ = 0;
     int enabledListeners_ = 0;

@@ -134,10 +134,10 @@ void Filter(const Layer& l, bool loop, std::vector<double>& buf) {
     const double aHigh =
         l.highpass > 0 ? 1.0 - std::exp(-kTwoPi * l.highpass / Synthesizer::kSampleRate) : 0.0;
     double low = 0, hp = 0;
-    const std::vector<double> in = buf;
+    // In place: each sample is read before it is written over.
     for (int pass = loop ? 0 : 1; pass < 2; ++pass) {
-        for (size_t i = 0; i < in.size(); ++i) {
-            low += aLow * (in[i] - low);
+        for (size_t i = 0; i < buf.size(); ++i) {
+            low += aLow * (buf[i] - low);
             hp += aHigh * (low - hp);
             if (pass == 1) buf[i] = l.highpass > 0 ? low - hp : low;
         }
@@ -265,7 +265,18 @@ float Synthesizer::NoteFrequency(const std::string& note) {
     return static_cast<float>(440.0 * std::pow(2.0, (midi - 69) / 12.0));
 }
 
-std::vector<float> Synthesizer::Render(const nlohmann::json& recipe) {
+struct Synthesizer::Score {
+    struct Part {
+        Layer layer;
+        std::vector<Note> notes;
+    };
+    size_t frames = 0;
+    double gain = 1;
+    bool loop = false;
+    std::vector<Part> parts;
+};
+
+std::shared_ptr<const Synthesizer::Score> Synthesizer::Read(const nlohmann::json& recipe) {
     if (!recipe.is_object()) Fail("recipe", "expected an object");
     for (auto it = recipe.begin(); it != recipe.end(); ++it)
         if (it.key() != "length" && it.key() != "gain" && it.key() != "loop" &&
@@ -273,32 +284,48 @@ std::vector<float> Synthesizer::Render(const nlohmann::json& recipe) {
             Fail("recipe", "unknown field \"" + it.key() + "\"");
     const double length = Num(recipe, "length", 0, "recipe");
     if (length <= 0 || length > 120) Fail("length", "expected 0 to 120 seconds");
-    const double gain = Num(recipe, "gain", 1, "recipe");
-    bool loop = false;
+    auto score = std::make_shared<Score>();
+    score->gain = Num(recipe, "gain", 1, "recipe");
     if (recipe.contains("loop")) {
         if (!recipe["loop"].is_boolean()) Fail("loop", "expected true or false");
-        loop = recipe["loop"].get<bool>();
+        score->loop = recipe["loop"].get<bool>();
     }
     if (!recipe.contains("layers") || !recipe["layers"].is_array() || recipe["layers"].empty())
         Fail("layers", "expected a list of at least one layer");
-
-    const size_t total = static_cast<size_t>(std::llround(length * kSampleRate));
-    std::vector<double> mix(total, 0.0);
+    score->frames = static_cast<size_t>(std::llround(length * kSampleRate));
     const auto& layers = recipe["layers"];
     for (size_t k = 0; k < layers.size(); ++k) {
         const std::string at = "layers[" + std::to_string(k) + "]";
         Layer l = ReadLayer(layers[k], at, length);
         std::vector<Note> notes = ReadNotes(layers[k], l, at);
+        score->parts.push_back({l, std::move(notes)});
+    }
+    return score;
+}
+
+size_t Synthesizer::Frames(const Score& score) {
+    return score.frames;
+}
+
+std::vector<float> Synthesizer::RenderScore(const Score& score) {
+    const size_t total = score.frames;
+    std::vector<double> mix(total, 0.0);
+    for (size_t k = 0; k < score.parts.size(); ++k) {
+        const Layer& l = score.parts[k].layer;
         std::vector<double> buf(total, 0.0);
         Noise noise(l.seed * 2654435761u + static_cast<uint32_t>(k));
-        for (const Note& n : notes) RenderNote(l, n, noise, loop, buf);
-        Filter(l, loop, buf);
+        for (const Note& n : score.parts[k].notes) RenderNote(l, n, noise, score.loop, buf);
+        Filter(l, score.loop, buf);
         for (size_t i = 0; i < total; ++i) mix[i] += buf[i] * l.gain;
     }
     std::vector<float> out(total);
     for (size_t i = 0; i < total; ++i)
-        out[i] = static_cast<float>(std::clamp(mix[i] * gain, -1.0, 1.0));
+        out[i] = static_cast<float>(std::clamp(mix[i] * score.gain, -1.0, 1.0));
     return out;
+}
+
+std::vector<float> Synthesizer::Render(const nlohmann::json& recipe) {
+    return RenderScore(*Read(recipe));
 }
 
 }  // namespace engine

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
@@ -37,8 +39,16 @@ class Synthesizer {
 public:
     static constexpr int kSampleRate = 44100;
 
-    // Throws std::runtime_error naming the field at fault.
+    // A recipe read and checked; rendering it cannot fail, so it may be done
+    // later or on another thread.
+    struct Score;
+
+    // Both throw std::runtime_error naming the field at fault.
+    static std::shared_ptr<const Score> Read(const nlohmann::json& recipe);
     static std::vector<float> Render(const nlohmann::json& recipe);
+    static std::vector<float> RenderScore(const Score& score);
+    // How many samples the score renders to.
+    static size_t Frames(const Score& score);
     // "A4" -> 440 Hz, "C#5", "Bb2"; throws on anything else.
     static float NoteFrequency(const std::string& note);
 };

@@ -23,14 +23,19 @@ Font::~Font() = default;
 
 std::shared_ptr<Font> Font::Load(const std::string& path, const std::string& name,
                                  std::string* error) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         if (error) *error = "cannot read " + path;
         return nullptr;
     }
     std::shared_ptr<Font> f(new Font());
     f->name_ = name;
-    f->impl_->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // In one read: a font file is a few hundred kilobytes.
+    const std::streamoff size = in.tellg();
+    in.seekg(0);
+    f->impl_->data.resize(size > 0 ? static_cast<size_t>(size) : 0);
+    in.read(reinterpret_cast<char*>(f->impl_->data.data()), static_cast<std::streamsize>(size));
+    if (!in) f->impl_->data.clear();
     const unsigned char* d = f->impl_->data.data();
     if (f->impl_->data.size() < 12 ||
         !stbtt_InitFont(&f->impl_->info, d, stbtt_GetFontOffsetForIndex(d, 0))) {
@@ -82,24 +87,46 @@ const Font::Atlas& Font::AtlasFor(int px) {
 
     Atlas a;
     a.pixelSize = px;
-    int side = px <= 40 ? 512 : px <= 90 ? 1024 : 2048;
-    unsigned int over = px <= 40 ? 2 : 1;
-    std::vector<unsigned char> bitmap(static_cast<size_t>(side) * static_cast<size_t>(side), 0);
-    stbtt_pack_context pc;
+    // As wide as before, but only as tall as the glyphs need: an atlas is
+    // kept twice (here and by the driver), and most sizes fill a fraction.
+    const int side = px <= 40 ? 512 : px <= 90 ? 1024 : 2048;
+    const unsigned int over = px <= 40 ? 2 : 1;
     struct Range {
         int first, count;
     };
     const Range ranges[] = {{32, 95}, {160, 96}};
     std::vector<stbtt_packedchar> packed(95 + 96);
-    stbtt_PackBegin(&pc, bitmap.data(), side, side, 0, 1, nullptr);
-    stbtt_PackSetOversampling(&pc, over, 1);
-    size_t offset = 0;
-    for (const Range& r : ranges) {
-        stbtt_PackFontRange(&pc, impl_->data.data(), 0, static_cast<float>(px), r.first, r.count,
-                            packed.data() + offset);
-        offset += static_cast<size_t>(r.count);
+    // The glyphs' boxes give the height to try first (drawing is the costly
+    // part, so a miss is rare: it doubles and draws again).
+    const float glyphScale = stbtt_ScaleForPixelHeight(&impl_->info, static_cast<float>(px));
+    double area = 0;
+    for (const Range& r : ranges)
+        for (int c = r.first; c < r.first + r.count; ++c) {
+            int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            stbtt_GetCodepointBitmapBox(&impl_->info, c, glyphScale * static_cast<float>(over),
+                                        glyphScale, &x0, &y0, &x1, &y1);
+            area += static_cast<double>(x1 - x0 + static_cast<int>(over) + 1) * (y1 - y0 + 2);
+        }
+    int height = side / 8;
+    while (height < side && static_cast<double>(height) * side < area * 1.25) height *= 2;
+    std::vector<unsigned char> bitmap;
+    for (;; height *= 2) {
+        bitmap.assign(static_cast<size_t>(side) * static_cast<size_t>(height), 0);
+        stbtt_pack_context pc;
+        stbtt_PackBegin(&pc, bitmap.data(), side, height, 0, 1, nullptr);
+        stbtt_PackSetOversampling(&pc, over, 1);
+        size_t offset = 0;
+        bool all = true;
+        for (const Range& r : ranges) {
+            all = stbtt_PackFontRange(&pc, impl_->data.data(), 0, static_cast<float>(px), r.first,
+                                      r.count, packed.data() + offset) != 0 &&
+                  all;
+            offset += static_cast<size_t>(r.count);
+        }
+        stbtt_PackEnd(&pc);
+        // The full square always did; what does not fit there is left out as before.
+        if (all || height >= side) break;
     }
-    stbtt_PackEnd(&pc);
 
     float scale = stbtt_ScaleForPixelHeight(&impl_->info, static_cast<float>(px));
     int ascent = 0, descent = 0, gap = 0;
@@ -108,13 +135,13 @@ const Font::Atlas& Font::AtlasFor(int px) {
     a.descent = static_cast<float>(descent) * scale;
     a.lineGap = static_cast<float>(gap) * scale;
 
-    offset = 0;
+    size_t offset = 0;
     for (const Range& r : ranges) {
         for (int k = 0; k < r.count; ++k) {
             float x = 0, y = 0;
             stbtt_aligned_quad q;
-            stbtt_GetPackedQuad(packed.data(), side, side, static_cast<int>(offset) + k, &x, &y, &q,
-                                0);
+            stbtt_GetPackedQuad(packed.data(), side, height, static_cast<int>(offset) + k, &x, &y,
+                                &q, 0);
             Glyph g;
             // stb works y down from the baseline; ours is y up.
             g.x0 = q.x0;
@@ -132,13 +159,13 @@ const Font::Atlas& Font::AtlasFor(int px) {
         offset += static_cast<size_t>(r.count);
     }
 
-    a.texture = std::make_shared<Texture>(name_ + "@" + std::to_string(px), side, side);
+    a.texture = std::make_shared<Texture>(name_ + "@" + std::to_string(px), side, height);
     a.texture->wrap = Texture::Wrap::Clamp;
     a.texture->mipmaps = false;
     auto& pix = a.texture->pixels();
-    for (int y = 0; y < side; ++y)
+    for (int y = 0; y < height; ++y)
         for (int x = 0; x < side; ++x) {
-            size_t dst = (static_cast<size_t>(side - 1 - y) * static_cast<size_t>(side) +
+            size_t dst = (static_cast<size_t>(height - 1 - y) * static_cast<size_t>(side) +
                           static_cast<size_t>(x)) *
                          4;
             pix[dst] = pix[dst + 1] = pix[dst + 2] = 255;

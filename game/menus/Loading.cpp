@@ -25,23 +25,25 @@ engine::Routine Loading::LoadRoutine() {
     op_ = engine::SceneManager::LoadSceneAsync(SceneName);
     op_->allowSceneActivation = false;
     AllowLerp = true;
+    // Ready once read; the bar is not waited for, so a quick load is not padded.
+    co_await engine::WaitUntil([this] { return op_->isDone() || op_->progress() >= 0.9f; });
+    if (op_->isDone()) co_return;  // it failed; the error is on the operation
+    AllowLerp = false;
+    fill = 1;
+    engine::SetTextIfAlive(percetageTxt, "100 %");
+    // The full bar is drawn once, then the scene comes in.
+    co_await engine::NextFrame();
+    op_->allowSceneActivation = true;
 }
 
 void Loading::Update() {
-    if (!op_ || op_->isDone()) return;
-    if (op_->progress() >= 0.9f && fill >= 0.89f) {
-        AllowLerp = false;
-        fill = 1;
-        engine::SetTextIfAlive(percetageTxt, "100 %");
-        op_->allowSceneActivation = true;
-    }
-    if (AllowLerp) {
-        float dt = engine::Time::deltaTime();
-        nLerp = nLerp + (op_->progress() - nLerp) * std::fmin(1.0f, dt * speedFactor);
-        fill = fill + (nLerp - fill) * std::fmin(1.0f, dt * speedFactor / 1.5f);
-        if (engine::Text* t = percetageTxt.Get())
-            t->text = std::to_string(static_cast<int>(std::ceil(fill * 100.0f))) + " %";
-    }
+    if (!op_ || op_->isDone() || !AllowLerp) return;
+    // The bar follows the real progress, eased so it does not jump.
+    float dt = engine::Time::deltaTime();
+    nLerp = nLerp + (op_->progress() - nLerp) * std::fmin(1.0f, dt * speedFactor);
+    fill = fill + (nLerp - fill) * std::fmin(1.0f, dt * speedFactor / 1.5f);
+    if (engine::Text* t = percetageTxt.Get())
+        t->text = std::to_string(static_cast<int>(std::ceil(fill * 100.0f))) + " %";
 }
 
 }  // namespace game

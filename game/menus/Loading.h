@@ -11,8 +11,9 @@
 namespace game {
 
 // The loading screen: activating its object loads `SceneName` in the
-// background behind an easing progress bar, and lets the scene in only once
-// the bar has passed 89 per cent.
+// background behind a progress bar that eases towards the real progress. As
+// soon as the scene is read the bar shows "100 %" for one frame and the scene
+// comes in; the bar is never waited for.
 class Loading : public engine::Component {
 public:
     std::string SceneName;

@@ -2,11 +2,19 @@
 
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/SceneManager.h"
+#include "game/state/PlayersPrefs.h"
 
 namespace game {
 
 void SceneSwitch_Tarn::Start() {
-    Invoke("Switch", static_cast<float>(time));
+    StartRoutine(SwitchWhenReady());
+}
+
+engine::Routine SceneSwitch_Tarn::SwitchWhenReady() {
+    co_await engine::Wait(time);
+    // The menu reads the saved keys as it starts.
+    if (!PlayersPrefs::Ready()) co_await engine::WaitUntil([] { return PlayersPrefs::Ready(); });
+    Switch();
 }
 
 void SceneSwitch_Tarn::Switch() {

@@ -26,7 +26,31 @@ void RefreshCashDisplay() {
 // A garage holds a handful of vehicles; a count far beyond that is a slip in
 // the scene and would make keys without end.
 constexpr int kMostVehicles = 64;
+
+// PlayersPrefs components alive that have not made their keys yet.
+int g_pending = 0;
 }  // namespace
+
+bool PlayersPrefs::Ready() {
+    return g_pending == 0;
+}
+
+void PlayersPrefs::OnEnable() {
+    if (made_ || pending_) return;
+    pending_ = true;
+    ++g_pending;
+}
+
+// Switched off (or destroyed, which switches it off first) before it ran.
+void PlayersPrefs::OnDisable() {
+    Release();
+}
+
+void PlayersPrefs::Release() {
+    if (!pending_) return;
+    pending_ = false;
+    --g_pending;
+}
 
 int PlayersPrefs::GetCash() {
     return Prefs::GetInt(SV::CashPrefs);
@@ -81,6 +105,8 @@ void PlayersPrefs::Start() {
         engine::Log::Warning(why + ": progress cannot be saved this run");
     MakeAllPrefs();
     if (isTesting) UnlockALL();
+    made_ = true;
+    Release();
 }
 
 void PlayersPrefs::MakeAllPrefs() {

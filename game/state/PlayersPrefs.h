@@ -27,17 +27,27 @@ public:
 
     // Writes each default only when its key is missing; never changes a value.
     void MakeAllPrefs();
+    // Whether saved progress is ready to read: no PlayersPrefs that has come
+    // alive is still to make its keys (true when there is none).
+    static bool Ready();
     // Test progress: everything unlocked and owned, plenty of cash.
     void UnlockALL();
 
 protected:
+    void OnEnable() override;
     void Start() override;
+    void OnDisable() override;
 
 private:
     // The scene's counts as keys are made for them; each says in the log
     // when it had to differ from the scene.
     int GarageCount(const char* field, int value) const;
     int AchievementCount() const;
+    // No longer waited for: its keys are made, or it will not run.
+    void Release();
+
+    bool pending_ = false;
+    bool made_ = false;
 };
 
 }  // namespace game

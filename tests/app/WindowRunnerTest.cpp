@@ -139,10 +139,14 @@ TEST_F(ScreenStateTest, ANewSceneComesFirstAndTheOldOnesInterfaceGoes) {
     EXPECT_EQ(lines.front(), "scene: Splash");
     EXPECT_THAT(lines, IsSupersetOf({Line("panel", kPanel, "hidden"), Line("button", kPlay, "gone"),
                                      Line("panel", "SplashCard/Tagline", "shown")}));
-    // The logo pops up, so it comes later.
+    // The logo pops up, so it comes later, while the card is still there.
     EXPECT_THAT(lines, Not(::testing::Contains(Line("panel", "SplashCard/Logo", "shown"))));
-    Frames(60);
-    EXPECT_THAT(Report(), ElementsAre(Line("panel", "SplashCard/Logo", "shown")));
+    std::vector<std::string> later;
+    for (int k = 0; k < 120 && later.empty(); ++k) {
+        Frames(1);
+        later = Report();
+    }
+    EXPECT_THAT(later, ElementsAre(Line("panel", "SplashCard/Logo", "shown")));
 }
 
 TEST_F(ScreenStateTest, AFadeOverTheWholeWindowCoversTheScreenUntilItIsGone) {

@@ -16,6 +16,7 @@
 #include "engine/ui/FocusNavigator.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/menus/Loading.h"
 #include "support/MenuFixture.h"
 
 namespace {
@@ -26,6 +27,12 @@ protected:
     void RevealAll() {
         // Twice: showing the level grid the first time makes its buttons.
         engine::GameObject* canvas = Object("MenuCanvas");
+        // Shown, the loading screen would load the gameplay scene and take the
+        // menu away: it stays still, with its widest reading.
+        for (game::Loading* l : canvas->GetComponentsInChildren<game::Loading>(true)) {
+            l->SetEnabled(false);
+            engine::SetTextIfAlive(l->percetageTxt, "100 %");
+        }
         for (int pass = 0; pass < 2; ++pass)
             for (engine::Text* t : canvas->GetComponentsInChildren<engine::Text>(true))
                 for (engine::GameObject* o = t->gameObject(); o; o = o->transform().parent())

@@ -9,6 +9,7 @@
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/ReferenceManager.h"
 #include "game/menus/ModesController.h"
+#include "game/services/ads/RewardedAdsController.h"
 #include "game/state/StaticVariables.h"
 #include "support/MenuFixture.h"
 
@@ -116,10 +117,20 @@ TEST_F(LevelSelectionControllerTest, TheUnlockRewardOpensTheFirstLockedLevelAndP
     Level(3).gameObject()->GetComponent<engine::Button>()->Press();
     EXPECT_EQ(SV::LevelID, 3) << "the tap chooses the level it asks for";
     EXPECT_FALSE(Shown(std::string(kDetails) + "/PlayBtn"));
-    EarnReward(game::RewardAdType::UnlockLevel);
+    game::RewardedAdsController* ads = game::RewardedAdsController::Instance();
+    ASSERT_NE(ads, nullptr);
+    ASSERT_EQ(ads->rewardAdType, game::RewardAdType::UnlockLevel);
+    ads->AwardReward();
+    // Up to the moment the loading screen comes (it does not linger once the level is read).
+    ASSERT_TRUE(eng().RunUntil(
+        [] {
+            engine::GameObject* canvas = engine::GameObject::Find("MenuCanvas");
+            engine::GameObject* loading = canvas ? canvas->transform().Find("Loading") : nullptr;
+            return loading && loading->activeInHierarchy();
+        },
+        2.0f, 1.0f / 60.0f));
     EXPECT_EQ(engine::Prefs::GetInt(SV::LevelsPrefs), 4);
     EXPECT_EQ(SV::LevelID, 3);
-    EXPECT_TRUE(Shown("MenuCanvas/Loading"));
     EXPECT_FALSE(Shown("MenuCanvas/LevelsPanel"));
     ASSERT_TRUE(ReachedGamePlay());
     Frames(2);

@@ -12,11 +12,11 @@ namespace {
 class SceneSwitch_TarnTest : public coretest::CoreFixture {
 protected:
     // A splash whose switch waits one second and then loads build index `scene`.
-    void WriteGame(int scene) {
+    void WriteGame(int scene, const std::string& time = "1") {
         WriteBuildList({"Splash", "Menu", "Garage"});
         WriteScene("Splash", R"({"objects": [{"name": "Card", "components": [
-          {"type": "SceneSwitch_Tarn", "fields": {"time": 1, "scene": )" +
-                                 std::to_string(scene) + "}}]}]}");
+          {"type": "SceneSwitch_Tarn", "fields": {"time": )" +
+                                 time + R"(, "scene": )" + std::to_string(scene) + "}}]}]}");
         WriteScene("Menu", R"({"objects": [{"name": "MenuCanvas"}]})");
         WriteScene("Garage", R"({"objects": [{"name": "GarageCanvas"}]})");
     }
@@ -36,6 +36,16 @@ TEST_F(SceneSwitch_TarnTest, LoadsTheSceneAtItsBuildIndexOnceItsTimeIsUp) {
         RunMarked(10);
         EXPECT_EQ(engine::SceneManager::ActiveSceneName(), c.opens);
     }
+}
+
+// The card's shortest time may be a fraction of a second.
+TEST_F(SceneSwitch_TarnTest, AShortTimeEndsTheCardAsSoonAsItIsUp) {
+    WriteGame(1, "0.5");
+    Load("Splash");
+    RunMarked(24);  // 0.48 s
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Splash");
+    RunMarked(3);
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Menu");
 }
 
 TEST_F(SceneSwitch_TarnTest, AnIndexOutsideTheBuildListKeepsTheSplashAndSaysSo) {

@@ -12,6 +12,7 @@
 #include "engine/platform/Application.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/CashController.h"
 #include "game/gameplay/GameManager.h"
@@ -225,6 +226,34 @@ TEST_F(PlayersPrefsTest, CashChangeWithoutADisplayStillSaves) {
     Prefs::SetInt("CashPrefs", 10);
     game::PlayersPrefs::CreditCash(5);
     EXPECT_EQ(Prefs::GetInt("CashPrefs"), 15);
+}
+
+}  // namespace
+
+namespace {
+
+// Saved progress is ready once every PlayersPrefs that came alive has made
+// its keys; one switched off or destroyed before it ran is not waited for.
+TEST_F(PlayersPrefsTest, SavedProgressIsReadyOnceEveryLivePlayersPrefsHasMadeItsKeys) {
+    EXPECT_TRUE(game::PlayersPrefs::Ready()) << "nothing to wait for";
+    game::PlayersPrefs* first = MakePrefs(3, 1, game::kAchievementCount, 0);
+    EXPECT_FALSE(game::PlayersPrefs::Ready());
+    Frames(1);
+    EXPECT_TRUE(game::PlayersPrefs::Ready());
+    EXPECT_TRUE(engine::Prefs::HasKey("CashPrefs"));
+
+    game::PlayersPrefs* off = MakePrefs(3, 1, game::kAchievementCount, 0);
+    EXPECT_FALSE(game::PlayersPrefs::Ready());
+    off->SetEnabled(false);
+    EXPECT_TRUE(game::PlayersPrefs::Ready()) << "a switched-off one will not run";
+    off->SetEnabled(true);
+    EXPECT_FALSE(game::PlayersPrefs::Ready());
+    engine::Destroy(off->gameObject());
+    Frames(1);
+    EXPECT_TRUE(game::PlayersPrefs::Ready());
+    // Switching one off after it ran changes nothing.
+    first->SetEnabled(false);
+    EXPECT_TRUE(game::PlayersPrefs::Ready());
 }
 
 }  // namespace
