@@ -5,7 +5,9 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
+#include <cstring>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -115,6 +117,31 @@ struct GlRenderer::Impl {
     std::unordered_map<uint64_t, GpuTexture> textures;
     std::vector<float> scratch;
     std::set<GLenum> reportedErrors;
+    bool timing = false;
+    std::vector<PassTime> times;
+
+    // Runs one pass; with timing on, waits for the GPU on both sides of it
+    // and adds its wall time to the pass's entry (views add up).
+    template <class F>
+    void Pass(const char* name, F draw) {
+        if (!timing) {
+            draw();
+            return;
+        }
+        glFinish();
+        auto start = std::chrono::steady_clock::now();
+        draw();
+        glFinish();
+        double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        for (PassTime& t : times)
+            if (std::strcmp(t.name, name) == 0) {
+                t.ms += ms;
+                return;
+            }
+        times.push_back({name, ms});
+    }
 
     void Init(gl::ShaderDialect dialect);
     void Release();
@@ -517,7 +544,7 @@ void GlRenderer::Impl::DrawView(const RenderList& frame, const RenderList::View&
     switch (view.clear) {
         case CameraClearFlags::Skybox:
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            DrawSky(frame, view);
+            Pass("sky", [&] { DrawSky(frame, view); });
             break;
         case CameraClearFlags::SolidColor:
             glClearColor(view.background.r, view.background.g, view.background.b, 1);
@@ -538,18 +565,23 @@ void GlRenderer::Impl::DrawView(const RenderList& frame, const RenderList::View&
     // z-forward world, which the screen sees as clockwise.
     glFrontFace(GL_CW);
     SetLitUniforms(frame, view);
-    UploadInstances(view.opaque, false);
-    DrawBatches(lit, view.opaque, false, true);
+    Pass("opaque", [&] {
+        UploadInstances(view.opaque, false);
+        DrawBatches(lit, view.opaque, false, true);
+    });
     if (!view.transparent.empty()) {
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        UploadInstances(view.transparent, false);
-        DrawBatches(lit, view.transparent, false, true);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
+        Pass("transparent", [&] {
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            UploadInstances(view.transparent, false);
+            DrawBatches(lit, view.transparent, false, true);
+            glDepthMask(GL_TRUE);
+            glDisable(GL_BLEND);
+        });
     }
-    DrawStrips(frame, view);
+    if (!view.strips.empty()) Pass("effects", [&] { DrawStrips(frame, view); });
 }
 
 void GlRenderer::Impl::DrawUi(const UiDrawList& list, int w, int h) {
@@ -606,7 +638,8 @@ void GlRenderer::Render(const RenderList& frame) {
     Impl& s = *impl_;
     ++s.frameNo;
     int w = frame.width, h = frame.height;
-    if (frame.sun.shadows && !frame.views.empty()) s.ShadowPass(frame);
+    if (s.timing) s.times.clear();
+    if (frame.sun.shadows && !frame.views.empty()) s.Pass("shadow", [&] { s.ShadowPass(frame); });
 
     bool msaa = frame.quality.msaaSamples > 1;
     if (msaa) {
@@ -618,23 +651,33 @@ void GlRenderer::Render(const RenderList& frame) {
     glViewport(0, 0, w, h);
     glDepthMask(GL_TRUE);
     glClearColor(0.08f, 0.09f, 0.11f, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    s.Pass("clear", [] { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); });
     for (size_t k = 0; k < frame.views.size(); ++k) s.DrawView(frame, frame.views[k], k == 0);
     if (msaa) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.msaaFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.resolveFbo);
-        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.resolveFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        s.Pass("resolve", [&] {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, s.msaaFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.resolveFbo);
+            glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, s.resolveFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        });
     }
-    s.DrawUi(frame.ui, w, h);
-    s.DrawUi(frame.overlay, w, h);
+    s.Pass("ui", [&] { s.DrawUi(frame.ui, w, h); });
+    s.Pass("overlay", [&] { s.DrawUi(frame.overlay, w, h); });
     if (s.frameNo % 120 == 0) s.Prune();
     // A driver refusing a call shows up here once, instead of as a silent black screen.
     if (GLenum err = glGetError(); err != GL_NO_ERROR && s.reportedErrors.insert(err).second)
         Log::Error("OpenGL error " + std::to_string(err) + " while drawing a frame");
+}
+
+void GlRenderer::SetPassTiming(bool on) {
+    impl_->timing = on;
+}
+
+const std::vector<GlRenderer::PassTime>& GlRenderer::passTimes() const {
+    return impl_->times;
 }
 
 void GlRenderer::Finish() {

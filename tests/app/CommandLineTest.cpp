@@ -173,3 +173,50 @@ TEST(DrivingCommandLineTest, DrivingOptionsThatMakeNoSenseAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BenchmarkCommandLineTest, BenchmarkTakesTheWindowsOptionsAndAFrameCount) {
+    CommandLine plain = Parsed({"--benchmark"});
+    EXPECT_TRUE(plain.benchmark);
+    EXPECT_EQ(plain.benchmarkFrames, 600);
+    EXPECT_EQ(plain.quality, 0);
+
+    CommandLine cl = Parsed({"--benchmark", "--quality", "1", "--width", "1920", "--height", "1080",
+                             "--frames", "10", "--gles"});
+    EXPECT_TRUE(cl.benchmark);
+    EXPECT_EQ(cl.quality, 1);
+    EXPECT_EQ(cl.width, 1920);
+    EXPECT_EQ(cl.height, 1080);
+    EXPECT_EQ(cl.benchmarkFrames, 10);
+    EXPECT_TRUE(cl.gles);
+    EXPECT_FALSE(Parsed({}).benchmark);
+}
+
+TEST(BenchmarkCommandLineTest, WhatWouldChangeTheRouteOrTheSaveIsRefused) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--frames", "100"}, "--frames goes with --benchmark"},
+        {{"--benchmark", "--frames", "9"}, "--frames needs a whole number from 10 to 100000"},
+        {{"--benchmark", "--frames", "100001"}, "--frames needs a whole number"},
+        {{"--benchmark", "--frames", "ten"}, "--frames needs a whole number"},
+        {{"--benchmark", "--frames"}, "--frames needs a whole number"},
+        {{"--benchmark", "--headless"}, "--benchmark drives its own route"},
+        {{"--benchmark", "--screenshot", "a.png"}, "--benchmark drives its own route"},
+        {{"--benchmark", "--autoplay", "--level", "2"}, "--benchmark drives its own route"},
+        {{"--benchmark", "--mode", "1"}, "--benchmark drives its own route"},
+        {{"--benchmark", "--data-dir", "/tmp/x"}, "--benchmark drives its own route"},
+        {{"--benchmark", "--start-at", "E4"}, "--benchmark drives its own route"},
+    };
+    for (const Case& c : cases) {
+        CommandLine cl;
+        auto error = CommandLine::Parse(c.args, cl);
+        ASSERT_TRUE(error) << c.args.back();
+        EXPECT_NE(error->find(c.message), std::string::npos) << *error;
+    }
+}
+
+}  // namespace
