@@ -21,6 +21,8 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderList.h"
 #include "engine/scene/SceneManager.h"
+#include "game/gameplay/ReferenceManager.h"
+#include "game/gameplay/UIController.h"
 #include "game/state/StaticVariables.h"
 
 namespace app {
@@ -113,6 +115,7 @@ std::string BenchmarkReport(const BenchmarkFigures& f) {
     j["height"] = f.height;
     j["batches"] = Round2(f.batches);
     j["instances"] = Round2(f.instances);
+    j["triangles"] = std::round(f.triangles);
     j["renderer"] = f.renderer;
     return j.dump();
 }
@@ -167,9 +170,15 @@ int RunBenchmark(const CommandLine& cl, std::ostream& out) {
         window.SwapBuffers();
     };
 
-    // The intro, the objective and the engine button, undrawn.
+    // The objective, the engine button and the intro's flight, undrawn: the
+    // figures are for the player's own view of the street.
+    auto cutScene = [] {
+        game::ReferenceManager* refs = game::ReferenceManager::Instance();
+        game::UIController* hud = refs ? refs->UIController.Get() : nullptr;
+        return hud && hud->CutSceneBorder && hud->CutSceneBorder->activeInHierarchy();
+    };
     int warm = 0;
-    while (said.str().find("autoplay: driving to") == std::string::npos) {
+    while (said.str().find("autoplay: driving to") == std::string::npos || cutScene()) {
         if (++warm > kMostWarmUpFrames || player.ended() || !step()) {
             out << "benchmark: the autopilot never set off on level " << kCareerLevel << "\n"
                 << said.str() << std::flush;
@@ -199,6 +208,7 @@ int RunBenchmark(const CommandLine& cl, std::ostream& out) {
         Clock::time_point end = Clock::now();
         figures.batches += list.stats.batches;
         figures.instances += list.stats.instances;
+        figures.triangles += static_cast<double>(list.stats.triangles);
         if (!timed) {
             figures.frameMs.push_back(Ms(end - start));
             continue;
@@ -218,6 +228,7 @@ int RunBenchmark(const CommandLine& cl, std::ostream& out) {
     figures.frames = cl.benchmarkFrames;
     figures.batches /= cl.benchmarkFrames;
     figures.instances /= cl.benchmarkFrames;
+    figures.triangles /= cl.benchmarkFrames;
     figures.passMs = passes.Means();
     figures.quality = engine::QualitySettings::GetQualityLevel();
     figures.width = window.drawableWidth();

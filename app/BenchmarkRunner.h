@@ -27,12 +27,12 @@ struct BenchmarkFigures {
     std::string renderer;
     // What the measured frames drew, per frame on average: instanced draws
     // and the objects in them.
-    double batches = 0, instances = 0;
+    double batches = 0, instances = 0, triangles = 0;
 };
 
 // {"fps":…,"low1_ms":…,"frames":…,"quality":…,"passes_ms":{…},"width":…,
-// "height":…,"batches":…,"instances":…,"renderer":…}: frames per second over `frameMs`, and the 1 %
-// low, the mean of the slowest 1 % of them (at least one).
+// "height":…,"batches":…,"instances":…,"triangles":…,"renderer":…}: frames per second over
+// `frameMs`, and the 1 % low, the mean of the slowest 1 % of them (at least one).
 std::string BenchmarkReport(const BenchmarkFigures& figures);
 
 }  // namespace app

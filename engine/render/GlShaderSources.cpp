@@ -10,6 +10,11 @@ std::string Header(ShaderDialect dialect) {
 }
 
 // Meshes: one draw per mesh slot and material, one instance per object.
+// Compiled in variants (see LitDefines): LIT (the sun and the sky's ambient
+// light; without it the colour as it is), TEXTURED (without it nothing is
+// sampled), SHADOWS (the sun's shadow map), VERTEX_LIGHT (light worked out per
+// corner and fog per pixel from an interpolated offset: the cheap path of
+// quality 1, where the software renderer's time goes into shading pixels).
 const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -20,46 +25,74 @@ layout(location = 5) in vec4 aM1;
 layout(location = 6) in vec4 aM2;
 layout(location = 7) in vec4 aM3;
 uniform mat4 uViewProj;
-uniform mat4 uShadowViewProj;
+uniform vec4 uColor;
+uniform vec3 uCameraPos;
+#ifdef TEXTURED
 uniform vec4 uUvTransform;  // scale xy, offset zw
-out vec3 vNormal;
 out vec2 vUv;
-out vec4 vColor;
-out vec3 vWorld;
+#endif
+#ifdef SHADOWS
+uniform mat4 uShadowViewProj;
 out vec4 vShadow;
+#endif
+#ifdef VERTEX_LIGHT
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+#else
+out vec3 vNormal;
+#endif
+out vec4 vColor;
+out vec3 vFromCamera;
 void main() {
     mat4 m = mat4(aM0, aM1, aM2, aM3);
     vec4 w = m * vec4(aPos, 1.0);
-    vWorld = w.xyz;
-    vNormal = mat3(m) * aNormal;
+    vFromCamera = w.xyz - uCameraPos;
+    vColor = aColor * uColor;
+#ifdef TEXTURED
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
-    vColor = aColor;
+#endif
+#ifdef SHADOWS
     vShadow = uShadowViewProj * w;
+#endif
+#ifdef VERTEX_LIGHT
+#ifdef LIT
+    vec3 n = normalize(mat3(m) * aNormal);
+    float ndl = max(dot(n, uToSun), 0.0);
+    vColor.rgb *= mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uSunColor * ndl;
+#endif
+#else
+    vNormal = mat3(m) * aNormal;
+#endif
     gl_Position = uViewProj * w;
 }
 )";
 
 const char* const kLitFragment = R"(
+uniform vec4 uFog;  // colour rgb, density a
+#ifdef TEXTURED
 uniform sampler2D uTex;
+in vec2 vUv;
+#endif
+#ifdef SHADOWS
 uniform sampler2DShadow uShadowMap;
-uniform vec4 uColor;
+uniform float uShadowStrength;
+uniform float uShadowTexel;
+in vec4 vShadow;
+#endif
+#ifndef VERTEX_LIGHT
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
-uniform vec3 uCameraPos;
-uniform vec4 uFog;  // colour rgb, density a
-uniform int uLit;
-uniform int uShadows;
-uniform float uShadowStrength;
-uniform float uShadowTexel;
 in vec3 vNormal;
-in vec2 vUv;
+#endif
 in vec4 vColor;
-in vec3 vWorld;
-in vec4 vShadow;
+in vec3 vFromCamera;
 out vec4 fragColor;
 
+#ifdef SHADOWS
 float ShadowFactor(float ndl) {
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
@@ -71,23 +104,38 @@ float ShadowFactor(float ndl) {
     lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z - bias));
     return lit * 0.25;
 }
+#endif
 
 void main() {
-    vec4 base = texture(uTex, vUv) * uColor * vColor;
+    vec4 base = vColor;
+#ifdef TEXTURED
+    base *= texture(uTex, vUv);
+#endif
     vec3 col = base.rgb;
-    if (uLit != 0) {
-        vec3 n = normalize(vNormal);
-        float ndl = max(dot(n, uToSun), 0.0);
-        float shade = 1.0;
-        if (uShadows != 0 && ndl > 0.0) shade = mix(1.0, ShadowFactor(ndl), uShadowStrength);
-        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-        col = base.rgb * (ambient + uSunColor * ndl * shade);
-    }
-    float d = length(vWorld - uCameraPos) * uFog.a;
-    col = mix(uFog.rgb, col, clamp(exp(-d * d), 0.0, 1.0));
+#if defined(LIT) && !defined(VERTEX_LIGHT)
+    vec3 n = normalize(vNormal);
+    float ndl = max(dot(n, uToSun), 0.0);
+    float shade = 1.0;
+#ifdef SHADOWS
+    if (ndl > 0.0) shade = mix(1.0, ShadowFactor(ndl), uShadowStrength);
+#endif
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    col = base.rgb * (ambient + uSunColor * ndl * shade);
+#endif
+    float d2 = dot(vFromCamera, vFromCamera) * (uFog.a * uFog.a);
+    col = mix(uFog.rgb, col, clamp(exp(-d2), 0.0, 1.0));
     fragColor = vec4(col, base.a);
 }
 )";
+
+std::string LitDefines(bool lit, bool textured, bool shadows, bool vertexLight) {
+    std::string d;
+    if (lit) d += "#define LIT\n";
+    if (textured) d += "#define TEXTURED\n";
+    if (shadows && lit) d += "#define SHADOWS\n";
+    if (vertexLight) d += "#define VERTEX_LIGHT\n";
+    return d;
+}
 
 const char* const kDepthVertex = R"(
 layout(location = 0) in vec3 aPos;
@@ -112,7 +160,9 @@ out vec2 vNdc;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vNdc = p;
-    gl_Position = vec4(p, 0.9999, 1.0);
+    // On the far plane: drawn after the opaque meshes, it shades only the
+    // pixels they left empty.
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 

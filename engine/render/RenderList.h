@@ -26,7 +26,9 @@ struct RenderList {
         std::vector<Matrix4x4> models;
         bool castShadows = true;
         bool receiveShadows = true;
-        float sortDistance = 0;  // transparent ones draw far to near
+        float sortDistance = 0;  // transparent ones draw far to near, opaque ones near to far
+        // A part of the slot (the clusters on screen); a count of 0 draws all of it.
+        uint32_t firstIndex = 0, indexCount = 0;
     };
     struct Vertex {
         Vector3 position;
@@ -60,6 +62,8 @@ struct RenderList {
     };
     struct Stats {
         int renderers = 0, drawn = 0, culled = 0, batches = 0, instances = 0, particles = 0;
+        int clustersCulled = 0;  // parts of clustered meshes left out
+        int64_t triangles = 0;   // sent to be drawn in the views
     };
 
     int width = 0, height = 0;
