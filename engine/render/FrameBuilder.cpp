@@ -139,6 +139,21 @@ void AddLine(RenderList::View& view, const LineRenderer& lr) {
     view.strips.push_back(std::move(strip));
 }
 
+// Grows a batch's sphere to hold another one.
+void Enclose(RenderList::Instanced& b, const Vector3& c, float r) {
+    Vector3 d = c - b.center;
+    float dist = d.Magnitude();
+    if (dist + r <= b.radius) return;
+    if (dist + b.radius <= r) {
+        b.center = c;
+        b.radius = r;
+        return;
+    }
+    float grown = (dist + b.radius + r) * 0.5f;
+    b.center = b.center + d * ((grown - b.radius) / dist);
+    b.radius = grown;
+}
+
 // How coarsely opaque batches are put near to far, metres.
 constexpr float kSortBand = 16.0f;
 
@@ -163,6 +178,7 @@ void AddClusters(RenderList::View& view, const std::array<Plane, 6>& planes, con
         if (run && run->firstIndex + run->indexCount == cl.firstIndex) {
             run->indexCount += cl.indexCount;
             run->sortDistance = std::min(run->sortDistance, nearest);
+            Enclose(*run, c, radius);
             continue;
         }
         view.opaque.push_back({mesh,
@@ -173,7 +189,9 @@ void AddClusters(RenderList::View& view, const std::array<Plane, 6>& planes, con
                                r.receiveShadows,
                                nearest,
                                cl.firstIndex,
-                               cl.indexCount});
+                               cl.indexCount,
+                               c,
+                               radius});
         run = &view.opaque.back();
     }
 }
@@ -304,7 +322,7 @@ void FrameBuilder::Build(RenderList& out, int width, int height) {
                 if (!mat) mat = assets.DefaultMaterial();
                 if (mat->isTransparent()) {
                     RenderList::Instanced t{mesh, s, mat, {m}, r->castShadows, r->receiveShadows,
-                                            dist, 0, 0};
+                                            dist, 0, 0,   c,   radius};
                     view.transparent.push_back(std::move(t));
                     continue;
                 }
@@ -317,12 +335,22 @@ void FrameBuilder::Build(RenderList& out, int width, int height) {
                 auto it = batchOf.find(key);
                 if (it == batchOf.end()) {
                     batchOf[key] = view.opaque.size();
-                    view.opaque.push_back(
-                        {mesh, s, mat, {m}, r->castShadows, r->receiveShadows, nearest, 0, 0});
+                    view.opaque.push_back({mesh,
+                                           s,
+                                           mat,
+                                           {m},
+                                           r->castShadows,
+                                           r->receiveShadows,
+                                           nearest,
+                                           0,
+                                           0,
+                                           c,
+                                           radius});
                 } else {
                     RenderList::Instanced& b = view.opaque[it->second];
                     b.models.push_back(m);
                     b.sortDistance = std::min(b.sortDistance, nearest);
+                    Enclose(b, c, radius);
                 }
             }
         }
@@ -351,9 +379,14 @@ void FrameBuilder::Build(RenderList& out, int width, int height) {
             if (cam->cullingMask & (1 << (lr->gameObject()->layer & 31))) AddLine(view, *lr);
         out.views.push_back(std::move(view));
     }
-    if (out.sun.shadows && !out.views.empty())
+    if (out.sun.shadows && !out.views.empty()) {
         out.sun.shadowViewProjection =
             ShadowMatrix(out.views.front(), out.sun.direction, out.quality);
+        // Only what lies in the shadow map's box can cast into it.
+        std::array<Plane, 6> box = FrustumPlanes(out.sun.shadowViewProjection);
+        for (RenderList::Instanced& b : out.views.front().opaque)
+            if (b.castShadows && !SphereVisible(box, b.center, b.radius)) b.castShadows = false;
+    }
 
     BuildInterface(out.ui);
     BuildOverlay(out.overlay, out.width, out.height);

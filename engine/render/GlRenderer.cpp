@@ -107,7 +107,7 @@ enum LitBits { kLit = 1, kTextured = 2, kShadows = 4, kVertexLight = 8, kLitVari
 
 struct GlRenderer::Impl {
     gl::ShaderDialect dialect = gl::ShaderDialect::Desktop330;
-    Program lit[kLitVariants];  // built on first use
+    Program litPrograms[kLitVariants];  // built on first use
     Program depth, sky, strip, ui;
     GLuint white = 0;
     GLuint emptyVao = 0;
@@ -250,7 +250,7 @@ void GlRenderer::Impl::Release() {
     if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
     if (resolveFbo) glDeleteFramebuffers(1, &resolveFbo);
     if (resolveColor) glDeleteRenderbuffers(1, &resolveColor);
-    for (Program& p : lit) p.Release();
+    for (Program& p : litPrograms) p.Release();
     depth.Release();
     sky.Release();
     strip.Release();
@@ -420,7 +420,7 @@ void GlRenderer::Impl::UploadInstances(const std::vector<RenderList::Instanced>&
 }
 
 Program& GlRenderer::Impl::LitVariant(int bits) {
-    Program& p = lit[bits];
+    Program& p = litPrograms[bits];
     if (!p.built())
         p.Build(
             gl::kLitVertex, gl::kLitFragment, "lit", dialect,

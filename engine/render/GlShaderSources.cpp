@@ -13,8 +13,9 @@ std::string Header(ShaderDialect dialect) {
 // Compiled in variants (see LitDefines): LIT (the sun and the sky's ambient
 // light; without it the colour as it is), TEXTURED (without it nothing is
 // sampled), SHADOWS (the sun's shadow map), VERTEX_LIGHT (light worked out per
-// corner and fog per pixel from an interpolated offset: the cheap path of
-// quality 1, where the software renderer's time goes into shading pixels).
+// corner, only the shadow and the fog per pixel: the city's faces are flat,
+// so the sun's light is the same across each of them either way, and a
+// software renderer spends its time shading pixels).
 const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -40,6 +41,11 @@ uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
+#if defined(LIT) && defined(SHADOWS)
+out vec3 vAmbient;
+out vec3 vSun;  // the sun's light before the shadow
+out float vNdl;
+#endif
 #else
 out vec3 vNormal;
 #endif
@@ -60,7 +66,14 @@ void main() {
 #ifdef LIT
     vec3 n = normalize(mat3(m) * aNormal);
     float ndl = max(dot(n, uToSun), 0.0);
-    vColor.rgb *= mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uSunColor * ndl;
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+#ifdef SHADOWS
+    vAmbient = ambient;
+    vSun = uSunColor * ndl;
+    vNdl = ndl;
+#else
+    vColor.rgb *= ambient + uSunColor * ndl;
+#endif
 #endif
 #else
     vNormal = mat3(m) * aNormal;
@@ -81,7 +94,13 @@ uniform float uShadowStrength;
 uniform float uShadowTexel;
 in vec4 vShadow;
 #endif
-#ifndef VERTEX_LIGHT
+#ifdef VERTEX_LIGHT
+#if defined(LIT) && defined(SHADOWS)
+in vec3 vAmbient;
+in vec3 vSun;
+in float vNdl;
+#endif
+#else
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uAmbientSky;
@@ -112,6 +131,10 @@ void main() {
     base *= texture(uTex, vUv);
 #endif
     vec3 col = base.rgb;
+#if defined(LIT) && defined(VERTEX_LIGHT) && defined(SHADOWS)
+    float shade = vNdl > 0.0 ? mix(1.0, ShadowFactor(vNdl), uShadowStrength) : 1.0;
+    col = base.rgb * (vAmbient + vSun * shade);
+#endif
 #if defined(LIT) && !defined(VERTEX_LIGHT)
     vec3 n = normalize(vNormal);
     float ndl = max(dot(n, uToSun), 0.0);

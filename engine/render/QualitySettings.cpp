@@ -10,10 +10,11 @@ namespace engine {
 
 namespace {
 // Low is what a software renderer or a small phone can keep at 60 frames a
-// second: light per corner and the 3-D view drawn at half size each way.
+// second: the 3-D view drawn at half size each way. Low and Medium light per
+// corner (the same on flat faces), High per pixel.
 const QualityLevel kLevels[3] = {
     {1, "Low", false, 0, 0, 150, 0.3f, 0, true, 0.5f},
-    {2, "Medium", true, 1024, 60, 300, 0.6f, 0, false, 1.0f},
+    {2, "Medium", true, 1024, 60, 300, 0.6f, 0, true, 1.0f},
     {3, "High", true, 2048, 90, 1000, 1.0f, 4, false, 1.0f},
 };
 }  // namespace
