@@ -12,6 +12,7 @@
 
 #include "app/AutoPlayer.h"
 #include "app/Paths.h"
+#include "app/WindowRunner.h"
 #include "engine/Engine.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/FrameDriver.h"
@@ -129,12 +130,8 @@ int RunBenchmark(const CommandLine& cl, std::ostream& out) {
     config.waitForBackgroundLoads = true;
     engine::Engine eng(config);
 
-    engine::Window::Options wo;
-    wo.width = cl.width;
-    wo.height = cl.height;
-    wo.fullScreen = cl.fullScreen;
-    wo.gles = cl.gles;
-    wo.vsync = false;
+    engine::Window::Options wo = WindowOptions(cl);
+    wo.vsync = false;  // as fast as it can draw
     engine::Window window(wo);
     engine::GlRenderer renderer;
 

@@ -103,7 +103,14 @@ struct GpuTexture {
 }  // namespace
 
 // Which variant of the lit shader a batch needs (see gl::LitDefines).
-enum LitBits { kLit = 1, kTextured = 2, kShadows = 4, kVertexLight = 8, kLitVariants = 16 };
+enum LitBits {
+    kLit = 1,
+    kTextured = 2,
+    kShadows = 4,
+    kVertexLight = 8,
+    kSoftShadows = 16,
+    kLitVariants = 32
+};
 
 struct GlRenderer::Impl {
     gl::ShaderDialect dialect = gl::ShaderDialect::Desktop330;
@@ -422,9 +429,9 @@ void GlRenderer::Impl::UploadInstances(const std::vector<RenderList::Instanced>&
 Program& GlRenderer::Impl::LitVariant(int bits) {
     Program& p = litPrograms[bits];
     if (!p.built())
-        p.Build(
-            gl::kLitVertex, gl::kLitFragment, "lit", dialect,
-            gl::LitDefines(bits & kLit, bits & kTextured, bits & kShadows, bits & kVertexLight));
+        p.Build(gl::kLitVertex, gl::kLitFragment, "lit", dialect,
+                gl::LitDefines(bits & kLit, bits & kTextured, bits & kShadows, bits & kVertexLight,
+                               bits & kSoftShadows));
     return p;
 }
 
@@ -464,7 +471,8 @@ void GlRenderer::Impl::DrawLit(const RenderList& frame, const RenderList::View& 
         bool lit = mat.shader != ShaderKind::Unlit && mat.shader != ShaderKind::Additive;
         int bits = (lit ? kLit : 0) | (mat.mainTexture ? kTextured : 0) |
                    (lit && b.receiveShadows && shadowsOn ? kShadows : 0) |
-                   (frame.quality.vertexLighting ? kVertexLight : 0);
+                   (frame.quality.vertexLighting ? kVertexLight : 0) |
+                   (frame.quality.shadowTaps > 1 ? kSoftShadows : 0);
         Program& p = LitVariant(bits);
         if (&p != current) {
             SetLitUniforms(p, frame, view);

@@ -13,7 +13,8 @@ std::string Header(ShaderDialect dialect) {
 // Compiled in variants (see LitDefines): LIT (the sun and the sky's ambient
 // light; without it the colour as it is), TEXTURED (without it nothing is
 // sampled), SHADOWS (the sun's shadow map), VERTEX_LIGHT (light worked out per
-// corner, only the shadow and the fog per pixel: the city's faces are flat,
+// corner, only the shadow and the fog per pixel; SOFT_SHADOWS four taps of
+// the shadow map instead of one: the city's faces are flat,
 // so the sun's light is the same across each of them either way, and a
 // software renderer spends its time shading pixels).
 const char* const kLitVertex = R"(
@@ -116,12 +117,17 @@ float ShadowFactor(float ndl) {
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = 0.0008 + 0.002 * (1.0 - ndl);
+#ifndef SOFT_SHADOWS
+    // One tap: the linear compare already blends the four nearest texels.
+    return texture(uShadowMap, vec3(p.xy, p.z - bias));
+#else
     float lit = 0.0;
     lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z - bias));
     lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z - bias));
     lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z - bias));
     lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z - bias));
     return lit * 0.25;
+#endif
 }
 #endif
 
@@ -151,12 +157,13 @@ void main() {
 }
 )";
 
-std::string LitDefines(bool lit, bool textured, bool shadows, bool vertexLight) {
+std::string LitDefines(bool lit, bool textured, bool shadows, bool vertexLight, bool softShadows) {
     std::string d;
     if (lit) d += "#define LIT\n";
     if (textured) d += "#define TEXTURED\n";
     if (shadows && lit) d += "#define SHADOWS\n";
     if (vertexLight) d += "#define VERTEX_LIGHT\n";
+    if (softShadows) d += "#define SOFT_SHADOWS\n";
     return d;
 }
 
@@ -183,9 +190,10 @@ out vec2 vNdc;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vNdc = p;
-    // On the far plane: drawn after the opaque meshes, it shades only the
-    // pixels they left empty.
-    gl_Position = vec4(p, 1.0, 1.0);
+    // Just inside the far plane (depth 0.999999): drawn after the opaque
+    // meshes, it shades only the pixels they left empty, and passes the test
+    // against the cleared depth however a rasteriser rounds.
+    gl_Position = vec4(p, 0.999998, 1.0);
 }
 )";
 

@@ -19,6 +19,8 @@ struct QualityLevel {
     // The 3-D view is drawn at this share of the window's size and
     // stretched onto it; the interface is always drawn at full size.
     float renderScale = 1.0f;
+    // Taps of the shadow map per pixel: 1 (the hardware's 2 x 2 blend) or 4 (softer).
+    int shadowTaps = 1;
 };
 
 // The running engine's quality level (default 2). The settings screen maps

@@ -233,4 +233,22 @@ TEST_F(RenderFrameBuilderTest, OnlyTheClustersOfABigMeshInViewAreDrawn) {
     EXPECT_EQ(l.stats.triangles, drawn / 3);
 }
 
+TEST_F(RenderFrameBuilderTest, OnlyWhatLiesInTheShadowMapsBoxCastsIntoIt) {
+    eng();
+    MakeCamera("Cam", {0, 2, -10});
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform().SetEulerAngles({50, 0, 0});
+    sun->AddComponent<engine::Light>();
+    engine::QualitySettings::SetQualityLevel(3);  // shadows over 90 m
+    MakeBox("Near", {0, 0, 10}, "Red");
+    MakeBox("Far", {0, 0, 400}, "Blue");
+    RenderList l = Build();
+    ASSERT_TRUE(l.sun.shadows);
+    const auto& opaque = l.views.front().opaque;
+    ASSERT_EQ(opaque.size(), 2u);
+    EXPECT_EQ(opaque[0].material->name, "Red");
+    EXPECT_TRUE(opaque[0].castShadows);
+    EXPECT_FALSE(opaque[1].castShadows) << "400 m away, drawn but outside the shadow box";
+}
+
 }  // namespace
