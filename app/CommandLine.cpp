@@ -15,6 +15,8 @@ bool ParseNumber(const std::string& s, T& out) {
 // Seconds for the run's clocks: finite, at least 0 (above 0 when `above`)
 // and at most an hour, so a run always ends.
 constexpr float kMostSeconds = 3600.0f;
+// A benchmark needs a few frames of each kind (see BenchmarkRunner) and must end.
+constexpr int kFewestFrames = 10, kMostFrames = 100000;
 bool ParseSeconds(const std::string& s, float& out, bool above) {
     float v = 0;
     if (!ParseNumber(s, v) || !std::isfinite(v) || v > kMostSeconds) return false;
@@ -118,6 +120,10 @@ const char* CommandLine::Usage() {
            "                      own pace\n"
            "  --trace             with --autoplay: say on stderr what the player does and\n"
            "                      why a stop's boarding stalls\n"
+           "  --benchmark         measure the frame rate: drive a fixed route through the\n"
+           "                      city with traffic in the window, as fast as it can draw,\n"
+           "                      and print one JSON line (with --quality, --width, --height)\n"
+           "  --frames N          with --benchmark: frames to measure (default 600)\n"
            "  --data-dir DIR      where saved progress lives\n"
            "  --assets DIR        where the game's data files are\n"
            "  --seed N            seed of the random source\n"
@@ -148,7 +154,7 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
         (void)flag;
         return args[++k];
     };
-    bool afterGiven = false, afterSceneGiven = false;
+    bool afterGiven = false, afterSceneGiven = false, framesGiven = false;
     for (; k < args.size(); ++k) {
         const std::string& a = args[k];
         if (a == "--help" || a == "-h") {
@@ -163,6 +169,14 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             out.fullScreen = true;
         } else if (a == "--gles") {
             out.gles = true;
+        } else if (a == "--benchmark") {
+            out.benchmark = true;
+        } else if (a == "--frames") {
+            auto v = value(a);
+            if (!v || !ParseNumber(*v, out.benchmarkFrames) ||
+                out.benchmarkFrames < kFewestFrames || out.benchmarkFrames > kMostFrames)
+                return "--frames needs a whole number from 10 to 100000";
+            framesGiven = true;
         } else if (a == "--width" || a == "--height" || a == "--quality" || a == "--screenshot" ||
                    a == "--after" || a == "--after-scene") {
             auto v = value(a);
@@ -210,6 +224,13 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
         return "--after and --after-scene go with --screenshot";
     if (out.screenshot && out.headless)
         return "--screenshot needs the window (leave out --headless)";
+    if (framesGiven && !out.benchmark) return "--frames goes with --benchmark";
+    // Its own route on a fresh save, so every run measures the same frames.
+    if (out.benchmark &&
+        (out.headless || out.screenshot || out.autoplay || out.level > 0 || !out.vehicle.empty() ||
+         !out.startAt.empty() || !out.modes.empty() || out.dataDir || out.stopAtMenu))
+        return "--benchmark drives its own route in the window on a fresh save: it takes only "
+               "--quality, --width, --height, --frames, --gles, --fullscreen, --seed and --assets";
     return std::nullopt;
 }
 

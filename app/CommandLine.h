@@ -27,6 +27,9 @@ struct CommandLine {
     float screenshotAfter = 5.0f;                     // ...this many seconds after...
     std::string screenshotScene;                      // ...this scene opened (empty: the start)
     std::vector<std::string> saveArgs;
+    // ---- the frame-rate benchmark
+    bool benchmark = false;  // drive a fixed route in the window, uncapped, and print the figures
+    int benchmarkFrames = 600;  // frames measured
     // ---- headless driving
     int level = 0;                   // the mode's level, from 1 (0: the first)
     std::string vehicle;             // by number from 1 or by name (empty: the saved choice)

@@ -139,6 +139,15 @@ void ScreenState::Report(std::ostream& out) {
     buttons_ = std::move(buttons);
 }
 
+engine::Window::Options WindowOptions(const CommandLine& cl) {
+    engine::Window::Options wo;
+    wo.width = cl.width;
+    wo.height = cl.height;
+    wo.fullScreen = cl.fullScreen;
+    wo.gles = cl.gles;
+    return wo;
+}
+
 int RunWindow(const CommandLine& cl, std::ostream& out) {
     engine::EngineConfig config;
     config.assetRoot = AssetDir(cl.assetDir);
@@ -146,12 +155,7 @@ int RunWindow(const CommandLine& cl, std::ostream& out) {
     config.seed = cl.seed;
     engine::Engine eng(config);
 
-    engine::Window::Options wo;
-    wo.width = cl.width;
-    wo.height = cl.height;
-    wo.fullScreen = cl.fullScreen;
-    wo.gles = cl.gles;
-    engine::Window window(wo);
+    engine::Window window(WindowOptions(cl));
     engine::GlRenderer renderer;
     out << "kerbside: " << renderer.Description() << " (" << window.driverName() << "), "
         << window.drawableWidth() << " x " << window.drawableHeight() << "\n"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "engine/platform/Window.h"
 
 namespace app {
 
@@ -13,6 +14,9 @@ namespace app {
 // ends. Prints what is on screen as it changes (see ScreenState). Returns the
 // exit code.
 int RunWindow(const CommandLine& cl, std::ostream& out);
+
+// The window the command line asks for (size, full screen, OpenGL ES).
+engine::Window::Options WindowOptions(const CommandLine& cl);
 
 // What the player can see and press, written as lines whenever it changes, so
 // that whoever drives the window (the window tests, a script) waits on the

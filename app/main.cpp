@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/AppVersion.h"
+#include "app/BenchmarkRunner.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/Paths.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     }
     try {
         if (cl.headless) return app::RunHeadless(cl, std::cout);
+        if (cl.benchmark) return app::RunBenchmark(cl, std::cout);
         return app::RunWindow(cl, std::cout);
     } catch (const std::exception& e) {
         std::cerr << "kerbside: " << e.what() << "\n";

@@ -139,6 +139,63 @@ void AddLine(RenderList::View& view, const LineRenderer& lr) {
     view.strips.push_back(std::move(strip));
 }
 
+// Grows a batch's sphere to hold another one.
+void Enclose(RenderList::Instanced& b, const Vector3& c, float r) {
+    Vector3 d = c - b.center;
+    float dist = d.Magnitude();
+    if (dist + r <= b.radius) return;
+    if (dist + b.radius <= r) {
+        b.center = c;
+        b.radius = r;
+        return;
+    }
+    float grown = (dist + b.radius + r) * 0.5f;
+    b.center = b.center + d * ((grown - b.radius) / dist);
+    b.radius = grown;
+}
+
+// How coarsely opaque batches are put near to far, metres.
+constexpr float kSortBand = 16.0f;
+
+// The clusters of one slot of a clustered mesh that are on screen and within
+// the draw distance, as runs of neighbouring ones, each one draw.
+void AddClusters(RenderList::View& view, const std::array<Plane, 6>& planes, const MeshRef& mesh,
+                 int subMesh, const MaterialRef& mat, const Matrix4x4& m, const MeshRenderer& r,
+                 RenderList::Stats& stats) {
+    float scale = MaxScale(m);
+    RenderList::Instanced* run = nullptr;
+    for (const Mesh::Cluster& cl : mesh->clusters) {
+        if (cl.subMesh != subMesh) continue;
+        Vector3 c = m.MultiplyPoint3x4(cl.center);
+        float radius = cl.radius * scale;
+        float dist = Vector3::Distance(c, view.position);
+        if (dist - radius > view.drawDistance || !SphereVisible(planes, c, radius)) {
+            ++stats.clustersCulled;
+            run = nullptr;
+            continue;
+        }
+        float nearest = std::max(0.0f, dist - radius);
+        if (run && run->firstIndex + run->indexCount == cl.firstIndex) {
+            run->indexCount += cl.indexCount;
+            run->sortDistance = std::min(run->sortDistance, nearest);
+            Enclose(*run, c, radius);
+            continue;
+        }
+        view.opaque.push_back({mesh,
+                               subMesh,
+                               mat,
+                               {m},
+                               r.castShadows,
+                               r.receiveShadows,
+                               nearest,
+                               cl.firstIndex,
+                               cl.indexCount,
+                               c,
+                               radius});
+        run = &view.opaque.back();
+    }
+}
+
 Matrix4x4 ShadowMatrix(const RenderList::View& view, const Vector3& lightDir,
                        const QualityLevel& q) {
     float reach = std::max(10.0f, q.shadowDistance);
@@ -256,6 +313,7 @@ void FrameBuilder::Build(RenderList& out, int width, int height) {
             }
             ++out.stats.drawn;
             const auto& mats = r->sharedMaterials();
+            float nearest = std::max(0.0f, dist - radius);
             for (int s = 0; s < mesh->subMeshCount(); ++s) {
                 if (mesh->subMeshes[static_cast<size_t>(s)].indexCount == 0) continue;
                 MaterialRef mat = mats.empty()
@@ -264,8 +322,12 @@ void FrameBuilder::Build(RenderList& out, int width, int height) {
                 if (!mat) mat = assets.DefaultMaterial();
                 if (mat->isTransparent()) {
                     RenderList::Instanced t{mesh, s, mat, {m}, r->castShadows, r->receiveShadows,
-                                            dist};
+                                            dist, 0, 0,   c,   radius};
                     view.transparent.push_back(std::move(t));
+                    continue;
+                }
+                if (!mesh->clusters.empty()) {
+                    AddClusters(view, planes, mesh, s, mat, m, *r, out.stats);
                     continue;
                 }
                 auto key =
@@ -273,17 +335,41 @@ void FrameBuilder::Build(RenderList& out, int width, int height) {
                 auto it = batchOf.find(key);
                 if (it == batchOf.end()) {
                     batchOf[key] = view.opaque.size();
-                    view.opaque.push_back(
-                        {mesh, s, mat, {m}, r->castShadows, r->receiveShadows, 0});
+                    view.opaque.push_back({mesh,
+                                           s,
+                                           mat,
+                                           {m},
+                                           r->castShadows,
+                                           r->receiveShadows,
+                                           nearest,
+                                           0,
+                                           0,
+                                           c,
+                                           radius});
                 } else {
-                    view.opaque[it->second].models.push_back(m);
+                    RenderList::Instanced& b = view.opaque[it->second];
+                    b.models.push_back(m);
+                    b.sortDistance = std::min(b.sortDistance, nearest);
+                    Enclose(b, c, radius);
                 }
             }
         }
         std::stable_sort(
             view.transparent.begin(), view.transparent.end(),
             [](const auto& a, const auto& b) { return a.sortDistance > b.sortDistance; });
-        for (const auto& b : view.opaque) out.stats.instances += static_cast<int>(b.models.size());
+        // Near to far in bands, so what is hidden behind is mostly not shaded;
+        // within a band the order of the scene stays (paint over the road it lies on).
+        std::stable_sort(view.opaque.begin(), view.opaque.end(), [](const auto& a, const auto& b) {
+            return std::floor(a.sortDistance / kSortBand) < std::floor(b.sortDistance / kSortBand);
+        });
+        for (const auto& b : view.opaque) {
+            out.stats.instances += static_cast<int>(b.models.size());
+            uint32_t count = b.indexCount > 0
+                                 ? b.indexCount
+                                 : b.mesh->subMeshes[static_cast<size_t>(b.subMesh)].indexCount;
+            out.stats.triangles +=
+                static_cast<int64_t>(count / 3) * static_cast<int64_t>(b.models.size());
+        }
         out.stats.batches += static_cast<int>(view.opaque.size() + view.transparent.size());
 
         for (ParticleSystem* ps : reg->particleSystems)
@@ -293,9 +379,14 @@ void FrameBuilder::Build(RenderList& out, int width, int height) {
             if (cam->cullingMask & (1 << (lr->gameObject()->layer & 31))) AddLine(view, *lr);
         out.views.push_back(std::move(view));
     }
-    if (out.sun.shadows && !out.views.empty())
+    if (out.sun.shadows && !out.views.empty()) {
         out.sun.shadowViewProjection =
             ShadowMatrix(out.views.front(), out.sun.direction, out.quality);
+        // Only what lies in the shadow map's box can cast into it.
+        std::array<Plane, 6> box = FrustumPlanes(out.sun.shadowViewProjection);
+        for (RenderList::Instanced& b : out.views.front().opaque)
+            if (b.castShadows && !SphereVisible(box, b.center, b.radius)) b.castShadows = false;
+    }
 
     BuildInterface(out.ui);
     BuildOverlay(out.overlay, out.width, out.height);

@@ -5,7 +5,10 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -39,8 +42,9 @@ GLuint Compile(GLenum kind, const std::string& src, const char* what) {
 
 class Program {
 public:
-    void Build(const char* vs, const char* fs, const char* what, gl::ShaderDialect dialect) {
-        std::string head = gl::Header(dialect);
+    void Build(const char* vs, const char* fs, const char* what, gl::ShaderDialect dialect,
+               const std::string& defines = {}) {
+        std::string head = gl::Header(dialect) + defines;
         GLuint v = Compile(GL_VERTEX_SHADER, head + vs, what);
         GLuint f = Compile(GL_FRAGMENT_SHADER, head + fs, what);
         id_ = glCreateProgram();
@@ -62,6 +66,7 @@ public:
         id_ = 0;
     }
     void Use() const { glUseProgram(id_); }
+    bool built() const { return id_ != 0; }
     GLint U(const char* name) {
         auto it = loc_.find(name);
         if (it != loc_.end()) return it->second;
@@ -97,8 +102,20 @@ struct GpuTexture {
 
 }  // namespace
 
+// Which variant of the lit shader a batch needs (see gl::LitDefines).
+enum LitBits {
+    kLit = 1,
+    kTextured = 2,
+    kShadows = 4,
+    kVertexLight = 8,
+    kSoftShadows = 16,
+    kLitVariants = 32
+};
+
 struct GlRenderer::Impl {
-    Program lit, depth, sky, strip, ui;
+    gl::ShaderDialect dialect = gl::ShaderDialect::Desktop330;
+    Program litPrograms[kLitVariants];  // built on first use
+    Program depth, sky, strip, ui;
     GLuint white = 0;
     GLuint emptyVao = 0;
     GLuint instanceVbo = 0;
@@ -106,40 +123,70 @@ struct GlRenderer::Impl {
     GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
-    GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;  // the 3-D view off screen
     GLuint resolveFbo = 0, resolveColor = 0;
-    int msaaW = 0, msaaH = 0, msaaSamples = 0;
+    int sceneW = 0, sceneH = 0, sceneSamples = 0;
     size_t frameNo = 0;
     bool shadowsOn = false;  // this view samples the shadow map
     std::unordered_map<uint64_t, GpuMesh> meshes;
     std::unordered_map<uint64_t, GpuTexture> textures;
     std::vector<float> scratch;
     std::set<GLenum> reportedErrors;
+    bool timing = false;
+    std::vector<PassTime> times;
+
+    // Runs one pass; with timing on, waits for the GPU on both sides of it
+    // and adds its wall time to the pass's entry (views add up).
+    template <class F>
+    void Pass(const char* name, F draw) {
+        if (!timing) {
+            draw();
+            return;
+        }
+        glFinish();
+        auto start = std::chrono::steady_clock::now();
+        draw();
+        glFinish();
+        double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        for (PassTime& t : times)
+            if (std::strcmp(t.name, name) == 0) {
+                t.ms += ms;
+                return;
+            }
+        times.push_back({name, ms});
+    }
 
     void Init(gl::ShaderDialect dialect);
     void Release();
     GpuMesh& MeshFor(const MeshRef& mesh);
     GLuint TextureFor(const TextureRef& tex);
     void EnsureShadowMap(int size);
-    void EnsureMsaa(int w, int h, int samples);
+    void EnsureOffscreen(int w, int h, int samples);
     void Prune();
     void UploadInstances(const std::vector<RenderList::Instanced>& batches, bool onlyCasters);
-    void DrawBatches(Program& p, const std::vector<RenderList::Instanced>& batches,
-                     bool onlyCasters, bool materials);
+    void DrawInstanced(const RenderList::Instanced& b, size_t first);
+    void DrawCasters(const std::vector<RenderList::Instanced>& batches);
+    void DrawLit(const RenderList& frame, const RenderList::View& view,
+                 const std::vector<RenderList::Instanced>& batches);
+    Program& LitVariant(int bits);
     void DrawView(const RenderList& frame, const RenderList::View& view, bool first);
     void DrawSky(const RenderList& frame, const RenderList::View& view);
     void DrawStrips(const RenderList& frame, const RenderList::View& view);
     void DrawUi(const UiDrawList& list, int w, int h);
     void ShadowPass(const RenderList& frame);
-    void SetLitUniforms(const RenderList& frame, const RenderList::View& view);
+    void SetLitUniforms(Program& p, const RenderList& frame, const RenderList::View& view);
 };
 
-void GlRenderer::Impl::Init(gl::ShaderDialect dialect) {
-    lit.Build(gl::kLitVertex, gl::kLitFragment, "lit", dialect);
-    depth.Build(gl::kDepthVertex, gl::kDepthFragment, "depth", dialect);
-    sky.Build(gl::kSkyVertex, gl::kSkyFragment, "sky", dialect);
-    strip.Build(gl::kStripVertex, gl::kStripFragment, "strip", dialect);
-    ui.Build(gl::kUiVertex, gl::kUiFragment, "ui", dialect);
+void GlRenderer::Impl::Init(gl::ShaderDialect d) {
+    dialect = d;
+    // The variant of the first frame's meshes now, so a bad shader fails at start.
+    LitVariant(kLit | kTextured);
+    depth.Build(gl::kDepthVertex, gl::kDepthFragment, "depth", d);
+    sky.Build(gl::kSkyVertex, gl::kSkyFragment, "sky", d);
+    strip.Build(gl::kStripVertex, gl::kStripFragment, "strip", d);
+    ui.Build(gl::kUiVertex, gl::kUiFragment, "ui", d);
 
     const uint8_t px[4] = {255, 255, 255, 255};
     glGenTextures(1, &white);
@@ -205,12 +252,12 @@ void GlRenderer::Impl::Release() {
     glDeleteTextures(1, &white);
     if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
     if (shadowTex) glDeleteTextures(1, &shadowTex);
-    if (msaaFbo) glDeleteFramebuffers(1, &msaaFbo);
-    if (msaaColor) glDeleteRenderbuffers(1, &msaaColor);
-    if (msaaDepth) glDeleteRenderbuffers(1, &msaaDepth);
+    if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
+    if (sceneColor) glDeleteRenderbuffers(1, &sceneColor);
+    if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
     if (resolveFbo) glDeleteFramebuffers(1, &resolveFbo);
     if (resolveColor) glDeleteRenderbuffers(1, &resolveColor);
-    lit.Release();
+    for (Program& p : litPrograms) p.Release();
     depth.Release();
     sky.Release();
     strip.Release();
@@ -331,35 +378,35 @@ void GlRenderer::Impl::EnsureShadowMap(int size) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlRenderer::Impl::EnsureMsaa(int w, int h, int samples) {
+void GlRenderer::Impl::EnsureOffscreen(int w, int h, int samples) {
     GLint maxSamples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     samples = std::min(samples, static_cast<int>(maxSamples));
-    if (msaaFbo && msaaW == w && msaaH == h && msaaSamples == samples) return;
-    if (!msaaFbo) {
-        glGenFramebuffers(1, &msaaFbo);
-        glGenRenderbuffers(1, &msaaColor);
-        glGenRenderbuffers(1, &msaaDepth);
+    if (sceneFbo && sceneW == w && sceneH == h && sceneSamples == samples) return;
+    if (!sceneFbo) {
+        glGenFramebuffers(1, &sceneFbo);
+        glGenRenderbuffers(1, &sceneColor);
+        glGenRenderbuffers(1, &sceneDepth);
         glGenFramebuffers(1, &resolveFbo);
         glGenRenderbuffers(1, &resolveColor);
     }
-    msaaW = w;
-    msaaH = h;
-    msaaSamples = samples;
-    glBindRenderbuffer(GL_RENDERBUFFER, msaaColor);
+    sceneW = w;
+    sceneH = h;
+    sceneSamples = samples;
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
-    glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                              msaaDepth);
+                              sceneDepth);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        Log::Error("multisample framebuffer incomplete");
+        Log::Error("off-screen framebuffer incomplete");
     // OpenGL ES resolves samples only into a buffer of the very same format, and
     // the window's may differ: resolve into our own buffer, then copy that across.
     glBindRenderbuffer(GL_RENDERBUFFER, resolveColor);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, samples > 1 ? w : 1, samples > 1 ? h : 1);
     glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
@@ -379,33 +426,66 @@ void GlRenderer::Impl::UploadInstances(const std::vector<RenderList::Instanced>&
                  scratch.data(), GL_STREAM_DRAW);
 }
 
-void GlRenderer::Impl::DrawBatches(Program& p, const std::vector<RenderList::Instanced>& batches,
-                                   bool onlyCasters, bool materials) {
+Program& GlRenderer::Impl::LitVariant(int bits) {
+    Program& p = litPrograms[bits];
+    if (!p.built())
+        p.Build(gl::kLitVertex, gl::kLitFragment, "lit", dialect,
+                gl::LitDefines(bits & kLit, bits & kTextured, bits & kShadows, bits & kVertexLight,
+                               bits & kSoftShadows));
+    return p;
+}
+
+// One batch from its place `first` in the uploaded instance matrices.
+void GlRenderer::Impl::DrawInstanced(const RenderList::Instanced& b, size_t first) {
+    GpuMesh& g = MeshFor(b.mesh);
+    const Mesh::SubMesh& sm = b.mesh->subMeshes[static_cast<size_t>(b.subMesh)];
+    uint32_t firstIndex = b.indexCount > 0 ? b.firstIndex : sm.firstIndex;
+    uint32_t indexCount = b.indexCount > 0 ? b.indexCount : sm.indexCount;
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    for (GLuint k = 0; k < 4; ++k)
+        glVertexAttribPointer(kMatrixAttr + k, 4, GL_FLOAT, GL_FALSE, 64,
+                              reinterpret_cast<void*>(first * 64 + k * 16));
+    glDrawElementsInstanced(
+        GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
+        reinterpret_cast<void*>(static_cast<size_t>(firstIndex) * sizeof(uint32_t)),
+        static_cast<GLsizei>(b.models.size()));
+}
+
+void GlRenderer::Impl::DrawCasters(const std::vector<RenderList::Instanced>& batches) {
     size_t first = 0;
     for (const auto& b : batches) {
-        if (onlyCasters && !b.castShadows) continue;
-        GpuMesh& g = MeshFor(b.mesh);
-        const Mesh::SubMesh& sm = b.mesh->subMeshes[static_cast<size_t>(b.subMesh)];
-        if (materials) {
-            const Material& mat = *b.material;
-            p.Rgba("uColor", mat.color);
-            p.Int("uLit",
-                  mat.shader == ShaderKind::Unlit || mat.shader == ShaderKind::Additive ? 0 : 1);
+        if (!b.castShadows) continue;
+        DrawInstanced(b, first);
+        first += b.models.size();
+    }
+    glBindVertexArray(0);
+}
+
+void GlRenderer::Impl::DrawLit(const RenderList& frame, const RenderList::View& view,
+                               const std::vector<RenderList::Instanced>& batches) {
+    size_t first = 0;
+    Program* current = nullptr;
+    for (const auto& b : batches) {
+        const Material& mat = *b.material;
+        bool lit = mat.shader != ShaderKind::Unlit && mat.shader != ShaderKind::Additive;
+        int bits = (lit ? kLit : 0) | (mat.mainTexture ? kTextured : 0) |
+                   (lit && b.receiveShadows && shadowsOn ? kShadows : 0) |
+                   (frame.quality.vertexLighting ? kVertexLight : 0) |
+                   (frame.quality.shadowTaps > 1 ? kSoftShadows : 0);
+        Program& p = LitVariant(bits);
+        if (&p != current) {
+            SetLitUniforms(p, frame, view);
+            current = &p;
+        }
+        p.Rgba("uColor", mat.color);
+        if (mat.mainTexture) {
             glUniform4f(p.U("uUvTransform"), mat.mainTextureScale.x, mat.mainTextureScale.y,
                         mat.mainTextureOffset.x, mat.mainTextureOffset.y);
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, TextureFor(mat.mainTexture));
-            p.Int("uShadows", b.receiveShadows && shadowsOn ? 1 : 0);
         }
-        glBindVertexArray(g.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-        for (GLuint k = 0; k < 4; ++k)
-            glVertexAttribPointer(kMatrixAttr + k, 4, GL_FLOAT, GL_FALSE, 64,
-                                  reinterpret_cast<void*>(first * 64 + k * 16));
-        glDrawElementsInstanced(
-            GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
-            reinterpret_cast<void*>(static_cast<size_t>(sm.firstIndex) * sizeof(uint32_t)),
-            static_cast<GLsizei>(b.models.size()));
+        DrawInstanced(b, first);
         first += b.models.size();
     }
     glBindVertexArray(0);
@@ -425,34 +505,32 @@ void GlRenderer::Impl::ShadowPass(const RenderList& frame) {
     depth.Use();
     depth.Mat("uViewProj", frame.sun.shadowViewProjection);
     UploadInstances(view.opaque, true);
-    DrawBatches(depth, view.opaque, true, false);
+    DrawCasters(view.opaque);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void GlRenderer::Impl::SetLitUniforms(const RenderList& frame, const RenderList::View& view) {
-    lit.Use();
-    lit.Mat("uViewProj", view.projection * view.view);
-    lit.Mat("uShadowViewProj", frame.sun.shadowViewProjection);
+void GlRenderer::Impl::SetLitUniforms(Program& p, const RenderList& frame,
+                                      const RenderList::View& view) {
+    p.Use();
+    p.Mat("uViewProj", view.projection * view.view);
     Vector3 toSun =
         frame.sun.present ? -frame.sun.direction : Vector3{0.3f, 0.9f, 0.2f}.Normalized();
     Color sunCol =
         frame.sun.present ? frame.sun.color * frame.sun.intensity : Color{0.8f, 0.8f, 0.8f, 1};
-    lit.Vec3("uToSun", toSun);
-    lit.Rgb("uSunColor", sunCol);
-    lit.Rgb("uAmbientSky", frame.ambientSky);
-    lit.Rgb("uAmbientGround", frame.ambientGround);
-    lit.Vec3("uCameraPos", view.position);
-    glUniform4f(lit.U("uFog"), frame.fogColor.r, frame.fogColor.g, frame.fogColor.b,
+    p.Vec3("uToSun", toSun);
+    p.Rgb("uSunColor", sunCol);
+    p.Rgb("uAmbientSky", frame.ambientSky);
+    p.Rgb("uAmbientGround", frame.ambientGround);
+    p.Vec3("uCameraPos", view.position);
+    glUniform4f(p.U("uFog"), frame.fogColor.r, frame.fogColor.g, frame.fogColor.b,
                 frame.fog ? frame.fogDensity : 0.0f);
-    lit.Int("uTex", 0);
-    lit.Int("uShadowMap", 1);
-    bool shadows = frame.sun.shadows && shadowTex;
-    shadowsOn = shadows;
-    lit.Float("uShadowStrength", shadows ? frame.sun.shadowStrength : 0.0f);
-    lit.Float("uShadowTexel", shadowSize > 0 ? 1.0f / static_cast<float>(shadowSize) : 0.0f);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadows ? shadowTex : 0);
-    glActiveTexture(GL_TEXTURE0);
+    p.Int("uTex", 0);
+    if (shadowsOn) {
+        p.Mat("uShadowViewProj", frame.sun.shadowViewProjection);
+        p.Int("uShadowMap", 1);
+        p.Float("uShadowStrength", frame.sun.shadowStrength);
+        p.Float("uShadowTexel", 1.0f / static_cast<float>(shadowSize));
+    }
 }
 
 void GlRenderer::Impl::DrawSky(const RenderList& frame, const RenderList::View& view) {
@@ -468,13 +546,15 @@ void GlRenderer::Impl::DrawSky(const RenderList& frame, const RenderList::View& 
     sky.Rgb("uSunColor",
             frame.sun.present ? frame.sun.color * frame.sun.intensity : Color::Black());
     glUniform4f(sky.U("uFog"), frame.fogColor.r, frame.fogColor.g, frame.fogColor.b, 0);
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);  // one triangle, whichever way it winds
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+    glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
 }
 
 void GlRenderer::Impl::DrawStrips(const RenderList& frame, const RenderList::View& view) {
@@ -516,18 +596,21 @@ void GlRenderer::Impl::DrawStrips(const RenderList& frame, const RenderList::Vie
 void GlRenderer::Impl::DrawView(const RenderList& frame, const RenderList::View& view, bool first) {
     switch (view.clear) {
         case CameraClearFlags::Skybox:
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            DrawSky(frame, view);
+            // The sky covers every pixel the meshes leave: no colour to clear.
+            glClear(GL_DEPTH_BUFFER_BIT);
             break;
         case CameraClearFlags::SolidColor:
             glClearColor(view.background.r, view.background.g, view.background.b, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
         case CameraClearFlags::Depth:
-            glClear(GL_DEPTH_BUFFER_BIT);
-            break;
         case CameraClearFlags::Nothing:
-            if (first) glClear(GL_DEPTH_BUFFER_BIT);
+            // The first view starts from the plain dark background.
+            if (first) {
+                glClearColor(0.08f, 0.09f, 0.11f, 1);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            } else if (view.clear == CameraClearFlags::Depth)
+                glClear(GL_DEPTH_BUFFER_BIT);
             break;
     }
     glEnable(GL_DEPTH_TEST);
@@ -537,19 +620,30 @@ void GlRenderer::Impl::DrawView(const RenderList& frame, const RenderList::View&
     // Our triangles wind counter-clockwise seen from outside in a y-up,
     // z-forward world, which the screen sees as clockwise.
     glFrontFace(GL_CW);
-    SetLitUniforms(frame, view);
-    UploadInstances(view.opaque, false);
-    DrawBatches(lit, view.opaque, false, true);
+    shadowsOn = frame.sun.shadows && shadowTex;
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowsOn ? shadowTex : 0);
+    glActiveTexture(GL_TEXTURE0);
+    Pass("opaque", [&] {
+        UploadInstances(view.opaque, false);
+        DrawLit(frame, view, view.opaque);
+    });
+    // The sky after the opaque meshes, on the far plane: only the pixels
+    // they left empty are shaded.
+    if (view.clear == CameraClearFlags::Skybox) Pass("sky", [&] { DrawSky(frame, view); });
     if (!view.transparent.empty()) {
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        UploadInstances(view.transparent, false);
-        DrawBatches(lit, view.transparent, false, true);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
+        Pass("transparent", [&] {
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            UploadInstances(view.transparent, false);
+            DrawLit(frame, view, view.transparent);
+            glDepthMask(GL_TRUE);
+            glDisable(GL_BLEND);
+        });
     }
-    DrawStrips(frame, view);
+    if (!view.strips.empty()) Pass("effects", [&] { DrawStrips(frame, view); });
 }
 
 void GlRenderer::Impl::DrawUi(const UiDrawList& list, int w, int h) {
@@ -606,35 +700,58 @@ void GlRenderer::Render(const RenderList& frame) {
     Impl& s = *impl_;
     ++s.frameNo;
     int w = frame.width, h = frame.height;
-    if (frame.sun.shadows && !frame.views.empty()) s.ShadowPass(frame);
+    if (s.timing) s.times.clear();
+    if (frame.sun.shadows && !frame.views.empty()) s.Pass("shadow", [&] { s.ShadowPass(frame); });
 
+    // The 3-D view goes off screen when it is multisampled or drawn smaller
+    // than the window (the quality's render scale), and is then copied across.
+    float scale = std::clamp(frame.quality.renderScale, 0.25f, 1.0f);
+    int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * scale)));
+    int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * scale)));
     bool msaa = frame.quality.msaaSamples > 1;
-    if (msaa) {
-        s.EnsureMsaa(w, h, frame.quality.msaaSamples);
-        glBindFramebuffer(GL_FRAMEBUFFER, s.msaaFbo);
+    bool offscreen = msaa || sw != w || sh != h;
+    if (offscreen) {
+        s.EnsureOffscreen(sw, sh, msaa ? frame.quality.msaaSamples : 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, s.sceneFbo);
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
-    glViewport(0, 0, w, h);
+    glViewport(0, 0, sw, sh);
     glDepthMask(GL_TRUE);
     glClearColor(0.08f, 0.09f, 0.11f, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (frame.views.empty()) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (size_t k = 0; k < frame.views.size(); ++k) s.DrawView(frame, frame.views[k], k == 0);
-    if (msaa) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.msaaFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.resolveFbo);
-        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.resolveFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (offscreen) {
+        s.Pass("resolve", [&] {
+            GLuint from = s.sceneFbo;
+            if (msaa) {
+                glBindFramebuffer(GL_READ_FRAMEBUFFER, s.sceneFbo);
+                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.resolveFbo);
+                glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+                from = s.resolveFbo;
+            }
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
+                              sw != w || sh != h ? GL_LINEAR : GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        });
     }
-    s.DrawUi(frame.ui, w, h);
-    s.DrawUi(frame.overlay, w, h);
+    glViewport(0, 0, w, h);
+    s.Pass("ui", [&] { s.DrawUi(frame.ui, w, h); });
+    s.Pass("overlay", [&] { s.DrawUi(frame.overlay, w, h); });
     if (s.frameNo % 120 == 0) s.Prune();
     // A driver refusing a call shows up here once, instead of as a silent black screen.
     if (GLenum err = glGetError(); err != GL_NO_ERROR && s.reportedErrors.insert(err).second)
         Log::Error("OpenGL error " + std::to_string(err) + " while drawing a frame");
+}
+
+void GlRenderer::SetPassTiming(bool on) {
+    impl_->timing = on;
+}
+
+const std::vector<GlRenderer::PassTime>& GlRenderer::passTimes() const {
+    return impl_->times;
 }
 
 void GlRenderer::Finish() {

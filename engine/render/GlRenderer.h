@@ -32,6 +32,18 @@ public:
     // "OpenGL 4.5 (Core Profile) Mesa ..." for logs.
     std::string Description() const;
 
+    // One pass of a frame and the wall time it took, in milliseconds.
+    struct PassTime {
+        const char* name;
+        double ms;
+    };
+    // While on, every pass is waited for (glFinish) before and after it, so
+    // each one's time is its own; that costs the overlap of the CPU and the
+    // GPU, so only the frame-rate benchmark turns it on, and only on some frames.
+    void SetPassTiming(bool on);
+    // The passes of the last frame drawn with timing on, in drawing order.
+    const std::vector<PassTime>& passTimes() const;
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;

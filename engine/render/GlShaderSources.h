@@ -9,6 +9,8 @@ enum class ShaderDialect { Desktop330, Es300 };
 
 std::string Header(ShaderDialect dialect);
 
+// The #defines of one variant of the lit shader (see kLitVertex).
+std::string LitDefines(bool lit, bool textured, bool shadows, bool vertexLight, bool softShadows);
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
 extern const char* const kDepthVertex;

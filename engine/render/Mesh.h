@@ -25,15 +25,31 @@ public:
         uint32_t firstIndex = 0;
         uint32_t indexCount = 0;
     };
+    // A run of one slot's triangles that lie together (see CutIntoCells): the
+    // renderer leaves out those off screen or past the draw distance.
+    struct Cluster {
+        int subMesh = 0;
+        uint32_t firstIndex = 0;
+        uint32_t indexCount = 0;
+        Vector3 center;
+        float radius = 0;
+    };
 
     Mesh();
     std::string name;
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;
     std::vector<SubMesh> subMeshes;
+    // Empty, or each slot's triangles in runs, slot by slot in index order.
+    std::vector<Cluster> clusters;
 
     // Recomputes the bounds; call after changing vertices.
     void RecalculateBounds();
+    // Regroups each slot's triangles by the square of the ground (x, z) of
+    // `cellSize` metres their centre lies in, and lists the squares as
+    // clusters: a big mesh (a city tile) is then drawn only where it shows.
+    // Triangles keep their order within a square.
+    void CutIntoCells(float cellSize);
     Vector3 boundsMin() const { return min_; }
     Vector3 boundsMax() const { return max_; }
     Vector3 boundsCenter() const { return (min_ + max_) * 0.5f; }

@@ -14,6 +14,13 @@ struct QualityLevel {
     float drawDistance = 300;     // nothing farther than this is drawn
     float particleFactor = 0.6f;  // share of each particle system's maximum
     int msaaSamples = 0;
+    // Light per corner instead of per pixel (fog stays per pixel).
+    bool vertexLighting = false;
+    // The 3-D view is drawn at this share of the window's size and
+    // stretched onto it; the interface is always drawn at full size.
+    float renderScale = 1.0f;
+    // Taps of the shadow map per pixel: 1 (the hardware's 2 x 2 blend) or 4 (softer).
+    int shadowTaps = 1;
 };
 
 // The running engine's quality level (default 2). The settings screen maps

@@ -24,9 +24,14 @@ struct RenderList {
         int subMesh = 0;
         MaterialRef material;
         std::vector<Matrix4x4> models;
-        bool castShadows = true;
+        bool castShadows = true;  // into this frame's shadow map
         bool receiveShadows = true;
-        float sortDistance = 0;  // transparent ones draw far to near
+        float sortDistance = 0;  // transparent ones draw far to near, opaque ones near to far
+        // A part of the slot (the clusters on screen); a count of 0 draws all of it.
+        uint32_t firstIndex = 0, indexCount = 0;
+        // A sphere round every instance (the shadow pass leaves out batches outside its box).
+        Vector3 center;
+        float radius = 0;
     };
     struct Vertex {
         Vector3 position;
@@ -60,6 +65,8 @@ struct RenderList {
     };
     struct Stats {
         int renderers = 0, drawn = 0, culled = 0, batches = 0, instances = 0, particles = 0;
+        int clustersCulled = 0;  // parts of clustered meshes left out
+        int64_t triangles = 0;   // sent to be drawn in the views
     };
 
     int width = 0, height = 0;

@@ -14,6 +14,9 @@ using engine::Vector3;
 
 namespace {
 
+// The side of the squares a tile mesh is cut into for drawing, metres.
+constexpr float kDrawCell = 50.0f;
+
 float Radians(float degrees) {
     return degrees * std::numbers::pi_v<float> / 180.0f;
 }
@@ -211,6 +214,9 @@ CityMesh CityMeshWriter::Finish() {
     }
     buckets_.clear();
     marks_.clear();
+    // A tile is drawn only where it shows: cells off screen or past the draw
+    // distance are left out.
+    mesh->CutIntoCells(kDrawCell);
     mesh->RecalculateBounds();
     out.mesh = std::move(mesh);
     return out;

@@ -6,6 +6,21 @@ namespace {
 
 using app::CommandLine;
 
+// Arguments the parser must refuse, and a part of the reason it gives.
+struct Refusal {
+    std::vector<std::string> args;
+    const char* message;
+};
+template <size_t N>
+void ExpectRefused(const Refusal (&cases)[N]) {
+    for (const Refusal& c : cases) {
+        CommandLine cl;
+        auto error = CommandLine::Parse(c.args, cl);
+        ASSERT_TRUE(error) << c.args.back();
+        EXPECT_NE(error->find(c.message), std::string::npos) << *error;
+    }
+}
+
 CommandLine Parsed(const std::vector<std::string>& args) {
     CommandLine cl;
     auto error = CommandLine::Parse(args, cl);
@@ -37,11 +52,7 @@ TEST(WindowCommandLineTest, WindowOptionsAreReadWithTheirDefaults) {
 }
 
 TEST(WindowCommandLineTest, OptionsThatMakeNoSenseAreRefusedWithAReason) {
-    struct Case {
-        std::vector<std::string> args;
-        const char* message;
-    };
-    const Case cases[] = {
+    const Refusal cases[] = {
         {{"--width", "100"}, "--width needs a whole number from 320"},
         {{"--height", "tall"}, "--height needs a whole number"},
         {{"--quality", "4"}, "--quality needs 1, 2 or 3"},
@@ -51,12 +62,7 @@ TEST(WindowCommandLineTest, OptionsThatMakeNoSenseAreRefusedWithAReason) {
         {{"--screenshot", "a.png", "--headless"}, "--screenshot needs the window"},
         {{"--screenshot", ""}, "--screenshot needs a file name"},
     };
-    for (const Case& c : cases) {
-        CommandLine cl;
-        auto error = CommandLine::Parse(c.args, cl);
-        ASSERT_TRUE(error) << c.args[0];
-        EXPECT_NE(error->find(c.message), std::string::npos) << *error;
-    }
+    ExpectRefused(cases);
 }
 
 TEST(WindowCommandLineTest, SecondsMustBeFiniteAndAtMostAnHour) {
@@ -171,6 +177,44 @@ TEST(DrivingCommandLineTest, DrivingOptionsThatMakeNoSenseAreRefused) {
         ASSERT_TRUE(error) << c.message;
         EXPECT_NE(error->find(c.message), std::string::npos) << *error;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BenchmarkCommandLineTest, BenchmarkTakesTheWindowsOptionsAndAFrameCount) {
+    CommandLine plain = Parsed({"--benchmark"});
+    EXPECT_TRUE(plain.benchmark);
+    EXPECT_EQ(plain.benchmarkFrames, 600);
+    EXPECT_EQ(plain.quality, 0);
+
+    CommandLine cl = Parsed({"--benchmark", "--quality", "1", "--width", "1920", "--height", "1080",
+                             "--frames", "10", "--gles"});
+    EXPECT_TRUE(cl.benchmark);
+    EXPECT_EQ(cl.quality, 1);
+    EXPECT_EQ(cl.width, 1920);
+    EXPECT_EQ(cl.height, 1080);
+    EXPECT_EQ(cl.benchmarkFrames, 10);
+    EXPECT_TRUE(cl.gles);
+    EXPECT_FALSE(Parsed({}).benchmark);
+}
+
+TEST(BenchmarkCommandLineTest, WhatWouldChangeTheRouteOrTheSaveIsRefused) {
+    const Refusal cases[] = {
+        {{"--frames", "100"}, "--frames goes with --benchmark"},
+        {{"--benchmark", "--frames", "9"}, "--frames needs a whole number from 10 to 100000"},
+        {{"--benchmark", "--frames", "100001"}, "--frames needs a whole number"},
+        {{"--benchmark", "--frames", "ten"}, "--frames needs a whole number"},
+        {{"--benchmark", "--frames"}, "--frames needs a whole number"},
+        {{"--benchmark", "--headless"}, "--benchmark drives its own route"},
+        {{"--benchmark", "--screenshot", "a.png"}, "--benchmark drives its own route"},
+        {{"--benchmark", "--autoplay", "--level", "2"}, "--benchmark drives its own route"},
+        {{"--benchmark", "--mode", "1"}, "--benchmark drives its own route"},
+        {{"--benchmark", "--data-dir", "/tmp/x"}, "--benchmark drives its own route"},
+        {{"--benchmark", "--start-at", "E4"}, "--benchmark drives its own route"},
+    };
+    ExpectRefused(cases);
 }
 
 }  // namespace

@@ -183,4 +183,72 @@ TEST_F(RenderFrameBuilderTest, ParticlesAndLinesBecomeCameraFacingTriangles) {
     EXPECT_EQ(l.stats.particles, 5);
 }
 
+TEST_F(RenderFrameBuilderTest, OpaqueBatchesDrawNearToFarInBands) {
+    eng();
+    MakeCamera("Cam", {0, 2, -10});
+    MakeBox("Far", {0, 0, 60}, "Red");
+    MakeBox("Near", {0, 0, 0}, "Blue");
+    RenderList l = Build();
+    ASSERT_EQ(l.views.front().opaque.size(), 2u);
+    EXPECT_EQ(l.views.front().opaque[0].material->name, "Blue");
+    EXPECT_EQ(l.views.front().opaque[1].material->name, "Red");
+}
+
+TEST_F(RenderFrameBuilderTest, OnlyTheClustersOfABigMeshInViewAreDrawn) {
+    eng();
+    // A strip of squares 20 m ahead, from 500 m left to 500 m right, cut into 50 m cells.
+    auto mesh = std::make_shared<engine::Mesh>();
+    for (int k = -50; k < 50; ++k) {
+        float x = static_cast<float>(k) * 10.0f;
+        uint32_t base = static_cast<uint32_t>(mesh->vertices.size());
+        for (auto [dx, dz] :
+             {std::pair{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}}) {
+            engine::Mesh::Vertex v;
+            v.position = {x + dx, 0, 20 + dz};
+            mesh->vertices.push_back(v);
+        }
+        for (uint32_t i : {0u, 3u, 2u, 0u, 2u, 1u}) mesh->indices.push_back(base + i);
+    }
+    mesh->subMeshes = {{0, static_cast<uint32_t>(mesh->indices.size())}};
+    mesh->CutIntoCells(50);
+    ASSERT_EQ(mesh->clusters.size(), 20u);
+    MakeCamera("Cam", {0, 2, 0});
+    GameObject* strip = MakeBox("Strip", {0, 0, 0}, "Red");
+    strip->GetComponent<engine::MeshFilter>()->SetMesh(mesh);
+    RenderList l = Build();
+    const auto& opaque = l.views.front().opaque;
+    ASSERT_FALSE(opaque.empty());
+    uint32_t drawn = 0;
+    for (const auto& b : opaque) {
+        ASSERT_GT(b.indexCount, 0u) << "a part of the slot";
+        drawn += b.indexCount;
+        for (uint32_t i = b.firstIndex; i < b.firstIndex + b.indexCount; ++i)
+            EXPECT_LT(std::abs(mesh->vertices[mesh->indices[i]].position.x), 120.0f)
+                << "off screen at 60 degrees";
+    }
+    // Neighbouring cells in view are one draw.
+    EXPECT_EQ(opaque.size(), 1u);
+    EXPECT_LT(drawn, mesh->indices.size() / 2);
+    EXPECT_GT(l.stats.clustersCulled, 10);
+    EXPECT_EQ(l.stats.triangles, drawn / 3);
+}
+
+TEST_F(RenderFrameBuilderTest, OnlyWhatLiesInTheShadowMapsBoxCastsIntoIt) {
+    eng();
+    MakeCamera("Cam", {0, 2, -10});
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform().SetEulerAngles({50, 0, 0});
+    sun->AddComponent<engine::Light>();
+    engine::QualitySettings::SetQualityLevel(3);  // shadows over 90 m
+    MakeBox("Near", {0, 0, 10}, "Red");
+    MakeBox("Far", {0, 0, 400}, "Blue");
+    RenderList l = Build();
+    ASSERT_TRUE(l.sun.shadows);
+    const auto& opaque = l.views.front().opaque;
+    ASSERT_EQ(opaque.size(), 2u);
+    EXPECT_EQ(opaque[0].material->name, "Red");
+    EXPECT_TRUE(opaque[0].castShadows);
+    EXPECT_FALSE(opaque[1].castShadows) << "400 m away, drawn but outside the shadow box";
+}
+
 }  // namespace
