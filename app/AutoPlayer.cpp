@@ -12,6 +12,8 @@
 #include "engine/core/Time.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/object/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
@@ -31,6 +33,8 @@
 #include "packages/roads/Autopilot.h"
 #include "packages/roads/PlaceAnchor.h"
 #include "packages/roads/RouteLine.h"
+#include "packages/roads/RouteNetwork.h"
+#include "packages/roads/RoutePlanner.h"
 
 namespace app {
 
@@ -148,6 +152,7 @@ void AutoPlayer::Begin() {
     target_.clear();
     coinRun_ = false;
     coinRunsDriven_.clear();
+    swerve_ = 0;
     cashBefore_ = engine::Prefs::GetInt(SV::CashPrefs);
     startGameTime_ = static_cast<float>(engine::Time::time());
     startWall_ = std::chrono::steady_clock::now();
@@ -234,7 +239,8 @@ void AutoPlayer::Frame() {
     }
     if (Shown(hud->ObjectivePanel)) {
         Say("reading the objective");
-        if ((panelShownFor_ += engine::Time::deltaTime()) >= kReadSeconds &&
+        // Read on real time: a level may freeze the world behind its objective.
+        if ((panelShownFor_ += engine::Time::unscaledDeltaTime()) >= kReadSeconds &&
             Tap(hud->ObjectivePanelOKBtn))
             panelShownFor_ = 0;
         return;
@@ -329,6 +335,8 @@ void AutoPlayer::Drive() {
         stuckFor_ = 0;
         if (pilot->DriveTo(place)) Say("driving to " + place);
     }
+    if (Shown(refs->UIController->NoBrakesWarningPanel) && SteerRoundWhatIsAhead(*pilot, *vehicle))
+        Say("swerving round what is ahead");
     if (pilot->state() == State::Failed) {
         Finish(false, "the autopilot gave up on the way to " + place + ": " + pilot->reason());
         return;
@@ -361,6 +369,78 @@ void AutoPlayer::SayWhyBoardingStalls(const game::StopController& stops) {
             o << ", walking, " << agent->remainingDistance() << " m to go";
     }
     Say(o.str());
+}
+
+bool AutoPlayer::SteerRoundWhatIsAhead(packages::Autopilot& pilot, engine::GameObject& vehicle) {
+    // No brakes: what is in the lane ahead, too close to coast down before
+    // it, is passed in the lane beside it that runs the same way, if that one
+    // is clear; once its own lane is clear again the bus eases back.
+    constexpr float kLaneWidth = 3.5f;
+    constexpr float kSideSpeed = 2.5f;  // m/s sideways: a brisk lane change
+    const float dt = engine::Time::deltaTime();
+    const engine::Vector3 at = vehicle.transform().position();
+    engine::Vector3 forward = vehicle.transform().forward();
+    forward.y = 0;
+    forward = forward.Normalized();
+    const engine::Vector3 right{forward.z, 0, -forward.x};
+    auto* body = vehicle.GetComponent<engine::Rigidbody>();
+    const float speed = body ? body->velocity().Magnitude() : 0;
+    // Something solid in a lane `offset` metres to the right of the route,
+    // from beside the bus to `length` ahead.
+    auto clear = [&](float offset, float length) {
+        const engine::Vector3 from =
+            at + right * (offset - pilot.lateralOffset) + engine::Vector3::Up() * 1.2f;
+        for (const engine::RaycastHit& h : engine::Physics::SphereCastAll(
+                 from - forward * 6.0f, 1.2f, forward, length + 6.0f,
+                 engine::Physics::kDefaultRaycastLayers, engine::QueryTriggerInteraction::Ignore)) {
+            engine::GameObject* other = h.collider ? h.collider->gameObject() : nullptr;
+            if (other && !other->CompareTag("Road") && !other->transform().IsChildOf(vehicle))
+                return false;
+        }
+        return true;
+    };
+    bool changed = false;
+    if (swerve_ == 0) {
+        // Seen by the autopilot, or farther down the lane than its sensor
+        // looks (it looks as far as it could brake, which it cannot).
+        const float reach = std::max(15.0f, speed * 3.5f);
+        if (speed > 2 && (pilot.obstacleDistance() < reach || !clear(0, reach))) {
+            auto* planner = engine_.Subsystem<packages::RouteNetwork>().Planner(pilot.city);
+            packages::RoutePlanner::Options options;
+            options.maxJoinDistance = 1.2f;  // on a lane, not between lanes
+            options.maxJoinAngle = 20;       // running this way
+            // The road lane a point ahead lies on (null: none).
+            auto laneAt = [&](const engine::Vector3& p) -> const packages::LaneEdge* {
+                if (!planner) return nullptr;
+                packages::Route r =
+                    planner->Plan({p, packages::Polyline::YawOf(forward)}, pilot.target, options);
+                if (!r.found || r.edges.empty()) return nullptr;
+                const packages::LaneEdge& e =
+                    planner->graph().edges()[static_cast<size_t>(r.edges.front())];
+                return e.kind == packages::LaneKind::Road ? &e : nullptr;
+            };
+            const packages::LaneEdge* own =
+                laneAt(at + forward * 8.0f - right * pilot.lateralOffset);
+            for (float side : {-1.0f, 1.0f}) {
+                // The next lane over on the same carriageway, clear for a good way.
+                const packages::LaneEdge* beside =
+                    laneAt(at + forward * 8.0f + right * (side * kLaneWidth));
+                if (!own || !beside || beside->road != own->road ||
+                    beside->forward != own->forward || beside->lane == own->lane ||
+                    !clear(side * kLaneWidth, 45.0f))
+                    continue;
+                swerve_ = side;
+                changed = true;
+                break;
+            }
+        }
+    } else if (std::fabs(pilot.lateralOffset) >= kLaneWidth && clear(0, 30.0f)) {
+        swerve_ = 0;  // back into its own lane, now clear
+    }
+    const float goal = swerve_ * kLaneWidth;
+    const float step = kSideSpeed * dt;
+    pilot.lateralOffset += std::clamp(goal - pilot.lateralOffset, -step, step);
+    return changed;
 }
 
 std::string AutoPlayer::CoinStreet(const engine::GameObject& vehicle, bool arrived) {

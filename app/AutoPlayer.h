@@ -13,6 +13,9 @@ namespace game {
 class ReferenceManager;
 class StopController;
 }  // namespace game
+namespace packages {
+class Autopilot;
+}
 
 namespace app {
 
@@ -74,6 +77,9 @@ private:
     bool AnswerFuelOffer(game::ReferenceManager& refs);
     // Coin levels show no path: the street with coins to drive down next.
     std::string CoinStreet(const engine::GameObject& vehicle, bool arrived);
+    // The brakes have failed: steer into the clear lane beside whatever is
+    // in the lane ahead (true when it changed lane).
+    bool SteerRoundWhatIsAhead(packages::Autopilot& pilot, engine::GameObject& vehicle);
 
     engine::Engine& engine_;
     std::ostream* progress_;
@@ -92,6 +98,7 @@ private:
     std::string target_;
     bool coinRun_ = false;  // driving down a street of coins, not along a path
     std::set<std::string> coinRunsDriven_;
+    float swerve_ = 0;  // the lane it swerved into: -1 left, 1 right, 0 its own
     std::optional<LevelResult> result_;
 };
 

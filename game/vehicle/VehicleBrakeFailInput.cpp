@@ -151,10 +151,11 @@ void VehicleBrakeFailInput::FailTrigger() {
 
 using game::VehicleBrakeFailInput;
 
-// Between the vehicle's input component (-10), whose pedals it overrides, and
-// the vehicle controller (0), which reads the result in the same step.
+// After the vehicle's input component (-10) and the autopilot (-5), whose
+// pedals it overrides (failed brakes fail for whoever drives), and before the
+// vehicle controller (0), which reads the result in the same step.
 KERBSIDE_COMPONENT(VehicleBrakeFailInput, "VehicleBrakeFailInput") {
-    type.ExecutionOrder(-5)
+    type.ExecutionOrder(-4)
         .Field("throttleForwardRandom", &VehicleBrakeFailInput::throttleForwardRandom)
         .Field("intialWait", &VehicleBrakeFailInput::intialWait)
         .Field("timeToLerp", &VehicleBrakeFailInput::timeToLerp)

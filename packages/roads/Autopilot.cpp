@@ -252,9 +252,13 @@ float Autopilot::Track(const Vector3& p, float from) const {
 }
 
 Vector3 Autopilot::PointAhead(float s) const {
-    if (s <= route_.length) return route_.line.PointAt(s);
-    return route_.line.PointAt(route_.length) +
-           route_.line.DirectionAt(route_.length) * (s - route_.length);
+    Vector3 p = s <= route_.length
+                    ? route_.line.PointAt(s)
+                    : route_.line.PointAt(route_.length) +
+                          route_.line.DirectionAt(route_.length) * (s - route_.length);
+    if (lateralOffset == 0) return p;
+    float at = std::clamp(s, 0.0f, route_.length);
+    return p + Polyline::RightOf(route_.line.DirectionAt(at)) * lateralOffset;
 }
 
 float Autopilot::EnvelopeAt(float s) const {

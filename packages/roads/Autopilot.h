@@ -50,6 +50,9 @@ public:
     float arriveHeading = 10.0f;    // degrees
     float arriveSpeed = 1.0f;       // km/h
     float offRouteDistance = 8.0f;  // m; farther off, it plans again (or fails)
+    // m to the right (negative: left) of the route's line that it drives and
+    // looks along: the lane beside it, past something in its own lane.
+    float lateralOffset = 0;
     engine::Event onArrived;
 
     // Plans from where the vehicle stands to a slot and drives there.

@@ -173,6 +173,30 @@ TEST_P(AutopilotObstacle, StopsShortOfABoxInItsLaneAndGoesOnWhenItIsGone) {
 INSTANTIATE_TEST_SUITE_P(Autopilot, AutopilotObstacle, ::testing::Values("CityBus", "TukTuk"),
                          [](const auto& p) { return std::string(p.param); });
 
+// Driven beside its route, in the next lane over, it steers and looks along
+// that lane: a crate in its own lane neither stops it nor is touched.
+TEST_F(AutopilotFixture, BesideItsRouteItDrivesTheNextLaneOverPastACrateInItsOwn) {
+    Start("CityBus", {5.25f, 0, -150});
+    engine::GameObject* crate = Make("Crate", {5.25f, 1, -60});
+    crate->AddComponent<engine::BoxCollider>()->SetSize({2, 2, 2});
+    ASSERT_TRUE(pilot_->DriveTo("NorthStop")) << pilot_->reason();
+    pilot_->lateralOffset = -3.5f;  // the inner lane, 1.75 m out
+    for (int k = 0; k < 40 * 50 && vehicle_->transform().position().z < -40; ++k) {
+        Steps(1);
+        ASSERT_NE(pilot_->state(), State::Blocked);
+        ASSERT_NE(pilot_->state(), State::Failed) << pilot_->reason();
+        if (vehicle_->transform().position().z > -100) {
+            EXPECT_NEAR(vehicle_->transform().position().x, 1.75f, 0.6f);
+        }
+    }
+    EXPECT_GT(vehicle_->transform().position().z, -40);
+    EXPECT_EQ(pilot_->hits(), 0);
+    // Back on its own line it arrives as ever.
+    pilot_->lateralOffset = 0;
+    DriveUntilDone();
+    ExpectArrivedWithinTolerances();
+}
+
 TEST_F(AutopilotFixture, TheSensorLooksPastTriggersAndTheRoadItself) {
     Start("CityBus", {5.25f, 0, -150});
     // A trigger volume across the lane (a stop's trigger) stops nothing.
