@@ -39,9 +39,11 @@ void LevelPlaces::Awake() {
     };
     aim(PathToPickUp.Get(), PickUp);
     aim(PathToDrop.Get(), Drop);
-    // A level without a pick-up (a race) keeps the flight its template gives.
-    if (engine::GameObject* flight = IntroFlight.Get(); flight && !PickUp.empty())
-        if (auto* fly = flight->GetComponent<packages::RouteFlyover>()) fly->place = PickUp;
+    // The intro flies to the pick-up, or with none to the drop (passengers already
+    // on board); a level with neither (a race) keeps the flight its template gives.
+    const std::string& first = PickUp.empty() ? Drop : PickUp;
+    if (engine::GameObject* flight = IntroFlight.Get(); flight && !first.empty())
+        if (auto* fly = flight->GetComponent<packages::RouteFlyover>()) fly->place = first;
 }
 
 }  // namespace game

@@ -42,6 +42,12 @@ struct LevelRow {
     bool holdPickUpTrigger = false;
     // Both stop triggers are off from the start; the template switches them on.
     bool holdStopTriggers = false;
+    // The passengers sit in the vehicle from the start and there is no
+    // pick-up: the pick-up stop is off and the way leads to the drop; the
+    // engine runs from the start (held still through the intro, handed over
+    // at its end), the pumps and the vehicle's ordinary contact handler are
+    // off and the intro cannot be skipped.
+    bool seatedPassengers = false;
     // Check points to collect on the way: counted from the start, the drop
     // trigger held until the pick-up, and a drop with one missing fails.
     bool checkPoints = false;

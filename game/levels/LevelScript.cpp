@@ -22,6 +22,7 @@
 #include "game/vehicle/EngineStarter.h"
 #include "game/vehicle/FuelController.h"
 #include "game/vehicle/VehicleComponents.h"
+#include "game/vehicle/VehicleTrigger.h"
 #include "packages/cameras/SmoothFollow.h"
 #include "packages/movers/AutoMoveAndRotate.h"
 
@@ -126,11 +127,22 @@ void LevelScript::CreationStep() {
     engine::Log::Info("level running: " + gameObject()->name);
 
     gm->SetVehiclePosition(s->VehicleStartPos.Get());
+    if (row_.seatedPassengers) gm->SetAllFuelTrigger(false);
     engine::SetActiveIfAlive(CurrentVehicle, true);
-    HoldUntilTheEngineStarts();
-    if (game::UIController* hud = UIController.Get(); hud && hud->AnimSkipButton)
+    if (row_.seatedPassengers) {
+        // Its engine runs, but it stands still until the intro is over.
+        gm->StopVehicle();
+        if (GameObject* vehicle = CurrentVehicle.Get())
+            if (auto* contacts = vehicle->GetComponentInChildren<VehicleTrigger>(true))
+                contacts->SetEnabled(false);
+    } else {
+        HoldUntilTheEngineStarts();
+    }
+    if (game::UIController* hud = UIController.Get(); hud && hud->AnimSkipButton) {
         if (auto* skip = hud->AnimSkipButton->GetComponent<engine::Button>())
             skip->onClick.AddListener([this] { OnAnimSkipPressed(); }, this);
+        if (row_.seatedPassengers) hud->AnimSkipButton->SetActive(false);
+    }
     // The intro's end is wired here, not in each template, so no level can miss it.
     if (AnimCamContoller* intro = IntroAnimation())
         intro->OnAnimComplete.AddListener([this] { OnStartAnimComplete(); }, this);
@@ -180,9 +192,11 @@ void LevelScript::Start() {
 void LevelScript::StartStep() {
     const LevelSettings* s = Settings();
     if (!s) return;
-    ResetPathsAfterStart();
+    // With nobody to pick up, the path reset would bring the pick-up path back.
+    if (!row_.seatedPassengers) ResetPathsAfterStart();
     PlaceStops();
     game::StopController* stops = StopController.Get();
+    if (row_.seatedPassengers) SeatPassengersAndRunTheEngine();
     if (stops) {
         stops->OnPickAnimCompleteEvent.AddListener([this] { OnPickUpComplete(); }, this);
         stops->OnDropAnimCompleteEvent.AddListener([this] { OnLevelComplete(); }, this);
@@ -192,6 +206,32 @@ void LevelScript::StartStep() {
     }
     OnStarted();
     if (game::UIController* hud = UIController.Get()) hud->SetAndStartTimer(s->Minutes, s->Seconds);
+}
+
+void LevelScript::SeatPassengersAndRunTheEngine() {
+    const LevelSettings* s = Settings();
+    engine::SetActiveIfAlive(s->PathToPickUp, false);
+    engine::SetActiveIfAlive(s->PathToDrop, true);
+    if (game::StopController* stops = StopController.Get()) {
+        engine::SetActiveIfAlive(stops->PickUpStop, false);
+        engine::SetActiveIfAlive(stops->DropTrigger, true);
+    }
+    SV::isEngineStarted = true;
+    if (game::UIController* hud = UIController.Get()) {
+        engine::SetActiveIfAlive(hud->EngineButton, false);
+        engine::SetActiveIfAlive(hud->SpeedMeterPanel, true);
+    }
+    GameObject* vehicle = CurrentVehicle.Get();
+    auto* seated =
+        vehicle ? vehicle->GetComponentInChildren<ActivateInVehiclePassengers>(true) : nullptr;
+    if (!seated) return;
+    seated->Randomize = ActivePassegnersIndexes.empty();
+    if (!seated->Randomize) {
+        seated->P_Indexes = ActivePassegnersIndexes;
+        seated->totalPasToInstantiate = static_cast<int>(ActivePassegnersIndexes.size());
+    }
+    seated->InstantiateRandomSittingPassegners();
+    seated->SetPanicAnimator(PanicAnim, PanicAnim2);
 }
 
 void LevelScript::StartTraffic() {
@@ -213,6 +253,8 @@ void LevelScript::OnStartAnimComplete() {
     if (row_.holdPickUpTrigger)
         if (game::StopController* stops = StopController.Get())
             engine::SetActiveIfAlive(stops->PickUpTrigger, true);
+    if (row_.seatedPassengers)
+        if (game::GameManager* gm = GameManager.Get()) gm->ResumeVehicle();
     game::UIController* hud = UIController.Get();
     if (hud) {
         engine::SetActiveIfAlive(hud->AnimSkipButton, false);
@@ -384,6 +426,9 @@ KERBSIDE_COMPONENT(LevelScript, "LevelScript") {
         .Field("totalCheckPoints", &LevelScript::totalCheckPoints)
         .Field("AfterPickUpCheckPoinInd", &LevelScript::AfterPickUpCheckPoinInd)
         .Field("totalHitsAllowed", &LevelScript::totalHitsAllowed)
+        .Field("ActivePassegnersIndexes", &LevelScript::ActivePassegnersIndexes)
+        .Field("PanicAnim", &LevelScript::PanicAnim)
+        .Field("PanicAnim2", &LevelScript::PanicAnim2)
         .Op("GetReferences", &LevelScript::GetReferences)
         .Op("OnStartAnimComplete", &LevelScript::OnStartAnimComplete)
         .Op("OnAnimSkipPressed", &LevelScript::OnAnimSkipPressed)

@@ -1,4 +1,7 @@
 #pragma once
+#include <vector>
+
+#include "engine/animation/AnimatorController.h"
 #include "engine/core/Vector3.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
@@ -31,7 +34,8 @@ class UIController;
 //   start (before the level's first frame):
 //     path reset one second later, stop poses, stop listeners, held
 //     triggers, the script's own OnStarted, countdown;
-//   intro end: level passengers, held pick-up trigger back, skip button off,
+//   intro end: level passengers, held pick-up trigger back (a vehicle held
+//     with its engine running handed over), skip button off,
 //     objective panel, traffic (if the row says so), the script's OnIntroEnded;
 //   pick-up: path from the pick-up to the drop (and the check points after
 //     it), next objective;
@@ -62,6 +66,10 @@ public:
     engine::Ref<engine::GameObject> AfterPickUpCheckPoinInd;  // shown after the pick-up
     // ---- template data of hit-counter levels
     int totalHitsAllowed = 0;  // the hit that reaches it fails the level
+    // ---- template data of rows with seated passengers
+    // Which of the catalogue's passengers sit in the vehicle (empty: drawn at random).
+    std::vector<int> ActivePassegnersIndexes;
+    engine::AnimatorController PanicAnim, PanicAnim2;  // the first two seated ones
 
     void GetReferences();
     virtual void OnStartAnimComplete();
@@ -123,6 +131,8 @@ private:
     // engine starter to hand it over.
     void HoldUntilTheEngineStarts();
     void StartStep();
+    // Seated-passenger rows: the vehicle loaded and running, no pick-up.
+    void SeatPassengersAndRunTheEngine();
     void SetUpHitCounter();
     void PlainCompletion();
     void CelebrationCompletion();

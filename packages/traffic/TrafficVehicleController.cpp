@@ -559,6 +559,13 @@ void TrafficVehicleController::FixedUpdate() {
     if (status == kChasing && Chase(dt)) return;
     if (!started_) {
         if (startEdge_ < 0 && !PlaceOnLane()) {
+            // A chaser off the lanes (left inside a roundabout after a ram, say)
+            // drives straight at its target until it stands by a lane running its way.
+            if (Vector3 target; status == kChasing && ChaseTarget(&target)) {
+                state_ = State::Homing;
+                Home(target, dt);
+                return;
+            }
             if (!noLaneLogged_)
                 engine::Log::Warning("traffic car '" + gameObject()->Path() +
                                      "' stands by no lane running its way; it stays put");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/object/GameObject.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Text.h"
@@ -10,6 +12,8 @@
 #include "game/presentation/behaviours/TriggerControl.h"
 #include "game/state/StaticVariables.h"
 #include "packages/movers/WaypointMover.h"
+#include "packages/roads/City.h"
+#include "packages/roads/RouteLine.h"
 #include "support/RaceFixture.h"
 
 namespace {
@@ -22,8 +26,6 @@ class LevelCareer28Test : public testing_support::RaceFixture {
 protected:
     void SetUp() override {
         LevelFixture::SetUp();
-        // The Career list keeps its stand-in here until autoplay wins this race.
-        SetCareerLevel(27, "levels/career/LevelCareer28");
         LoadGamePlay(0, 27);
         ASSERT_NE(Level(), nullptr);
         ASSERT_EQ(Level()->name, "LevelCareer28");
@@ -42,6 +44,41 @@ TEST_F(LevelCareer28Test, BothOpponentsSetOffAtTheirOwnLapTimes) {
         EXPECT_TRUE(Mover(car)->enabled()) << car;
         EXPECT_GE(Mover(car)->speed, Race()->RaceLapTime_Min) << car;
         EXPECT_LE(Mover(car)->speed, Race()->RaceLapTime_Max) << car;
+    }
+}
+
+TEST_F(LevelCareer28Test, TheWayShowsOneLegAtATimeThroughTheCheckPoints) {
+    StartRace();
+    // Each leg leads to the check point showing; the last to the finish.
+    const char* legs[] = {"RaceGate1/grid1", "RaceGate2/grid1", "RaceGate3/grid1"};
+    for (int i = 0; i < 3; ++i) {
+        packages::RouteLine* line = packages::RouteLine::Active();
+        ASSERT_NE(line, nullptr) << i;
+        EXPECT_EQ(line->place, legs[i]) << i;
+        EXPECT_TRUE(line->hasRoute()) << i;
+        // The leg stays on the Ring Road, never through the town.
+        for (const std::string& road : line->route().roads) EXPECT_EQ(road, "RingRoad") << i;
+        DriveThrough(("CheckPoints/CheckPoint" + std::to_string(i + 1)).c_str());
+    }
+    packages::RouteLine* finish = packages::RouteLine::Active();
+    ASSERT_NE(finish, nullptr);
+    EXPECT_EQ(finish->place, "RaceFinishNorth/grid1");
+}
+
+TEST_F(LevelCareer28Test, TheOpponentsDriveRoundTheRingRoadThroughTheCheckPoints) {
+    for (const char* path : {"OpponentPath_A", "OpponentPath_B"}) {
+        GameObject* points = Find(path);
+        ASSERT_GT(points->transform().childCount(), 2) << path;
+        // Each gate's lane (the opponents' slot there) lies on the way, in order.
+        int next = 1;
+        for (int i = 0; i < points->transform().childCount() && next <= 3; ++i) {
+            engine::Vector3 p = points->transform().GetChild(i)->transform().position();
+            packages::City::Lookup gate =
+                packages::City::Instance()->Resolve("RaceGate" + std::to_string(next) + "/grid2");
+            ASSERT_TRUE(gate.ok()) << gate.error;
+            if (engine::Vector3::Distance(p, gate.pose.position) < 4.0f) ++next;
+        }
+        EXPECT_EQ(next, 4) << path;
     }
 }
 

@@ -330,6 +330,35 @@ TEST_F(TrafficCarTest, AChasingCarTakesTheWayToItsTargetAndThenDrivesStraightAtI
     EXPECT_LT(nearest, 1.0f);
 }
 
+TEST_F(TrafficCarTest, AChasingCarWithNoLaneByItDrivesStraightAtItsTarget) {
+    UseSquareTown();
+    // In the middle of a block, a hundred metres from any road, facing west;
+    // the target is 90 m west of it, farther than it homes in from.
+    engine::GameObject* o = Make("Chaser", {100, 0, 100});
+    o->SetActive(false);
+    o->transform().SetRotation(engine::Quaternion::Euler(0, -90, 0));
+    o->AddComponent<engine::BoxCollider>()->SetSize({1.8f, 1.4f, 4.4f});
+    o->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    auto* car = o->AddComponent<TrafficVehicleController>();
+    car->city = city_;
+    car->status = TrafficVehicleController::kChasing;
+    car->chaseSpeed = 12;
+    o->SetActive(true);
+    ASSERT_GT(90.0f, 2 * car->homingDistance);
+    Vector3 target{10, 0, 100};
+    car->SetDestination(target);
+    float nearest = 1e9f;
+    bool stood = false;
+    for (int k = 0; k < 20 * 50; ++k) {
+        Steps(1);
+        stood = stood || car->state() == State::NoLane;
+        nearest = std::min(
+            nearest, Polyline::FlatDistance(car->gameObject()->transform().position(), target));
+    }
+    EXPECT_FALSE(stood) << "it stood still for want of a lane";
+    EXPECT_LT(nearest, 1.0f);
+}
+
 TEST_F(TrafficCarTest, SaysWhichPathNodesItHasPassedAndComesToNext) {
     UseSquareTown();
     engine::GameObject* nodes = Make("PathNodes", {});
