@@ -40,6 +40,7 @@ const Row kRows[] = {
     {17, "LevelCareer17", 3, true, 0, false},
     {22, "LevelCareer22", 3, false, 3, false},
     {26, "LevelCareer26", 3, false, 3, true},
+    {27, "LevelCareer27", 3, true, 3, false},
 };
 
 class CheckPostPoliceLevelTest : public testing_support::LevelFixture,
@@ -161,7 +162,7 @@ TEST_P(CheckPostCheckPointLevelTest, ADropWithoutTheInspectionFailsAsCheckPointM
 INSTANTIATE_TEST_SUITE_P(PoliceLevels, CheckPostPoliceLevelTest, ::testing::ValuesIn(kRows),
                          [](const auto& p) { return std::string(p.param.script); });
 INSTANTIATE_TEST_SUITE_P(PoliceLevelsWithCheckPoints, CheckPostCheckPointLevelTest,
-                         ::testing::Values(kRows[1], kRows[2]),
+                         ::testing::Values(kRows[1], kRows[2], kRows[3]),
                          [](const auto& p) { return std::string(p.param.script); });
 
 }  // namespace
