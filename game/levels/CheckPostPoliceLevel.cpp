@@ -2,21 +2,14 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "game/gameplay/UIController.h"
 #include "game/presentation/AnimCamContoller.h"
-#include "game/state/StaticVariables.h"
 #include "game/vehicle/VehicleTrigger.h"
 
 namespace game {
 
-using SV = StaticVariables;
-
 CheckPostPoliceLevel::~CheckPostPoliceLevel() = default;
 
 void CheckPostPoliceLevel::OnCreated() {
-    SV::TotalHitsAllowed = totalHitsAllowed;
-    if (showHitCounter_)
-        if (game::UIController* hud = UIController.Get()) hud->UpdateHitCounter();
     if (engine::GameObject* vehicle = CurrentVehicle.Get())
         if (auto* trigger = vehicle->GetComponentInChildren<VehicleTrigger>(true))
             trigger->IsPoliceManTriggerd = true;
@@ -35,7 +28,6 @@ using game::CheckPostPoliceLevel;
 
 KERBSIDE_COMPONENT(CheckPostPoliceLevel, "CheckPostPoliceLevel") {
     type.Base<game::CareerLevelScript>()
-        .Field("totalHitsAllowed", &CheckPostPoliceLevel::totalHitsAllowed)
         .Field("CheckPostGuards", &CheckPostPoliceLevel::CheckPostGuards)
         .Field("LevelFailAnimCamContoller", &CheckPostPoliceLevel::LevelFailAnimCamContoller)
         .Op("SetAllCheckPostGuards", &CheckPostPoliceLevel::SetAllCheckPostGuards);

@@ -13,16 +13,15 @@ namespace game {
 class AnimCamContoller;
 
 // A Career level watched by the police at a check post: hitting the post's
-// hurdles counts against an allowance, and the hit that reaches it ends the
-// level on the police alert (the vehicle's contact handler turns the fail
-// cut-scene to the policeman); the post's guards leave when that cut-scene
-// starts.
+// hurdles counts against the row's hit allowance (`totalHitsAllowed`), and the
+// hit that reaches it ends the level on the police alert (the vehicle's
+// contact handler turns the fail cut-scene to the policeman); the post's
+// guards leave when that cut-scene starts.
 class CheckPostPoliceLevel : public CareerLevelScript {
 public:
     using ObjectRef = engine::Ref<engine::GameObject>;
 
     // ---- set in the template
-    int totalHitsAllowed = 3;
     std::vector<ObjectRef> CheckPostGuards;
     // ---- taken at creation
     engine::Ref<game::AnimCamContoller> LevelFailAnimCamContoller;
@@ -33,17 +32,13 @@ public:
     void SetAllCheckPostGuards(bool state);
 
 protected:
-    // `showHitCounter`: the counter shows from the start (otherwise from the
-    // first hit on).
-    CheckPostPoliceLevel(const LevelRow& row, bool showHitCounter)
-        : CareerLevelScript(row), showHitCounter_(showHitCounter) {}
+    // The row's hit counter is the police's allowance (shown from the start
+    // or from the first hit on).
+    using CareerLevelScript::CareerLevelScript;
 
     void OnCreated() override;
     // When the fail cut-scene starts (the script's own operation).
     virtual void OnFailAnimStart() = 0;
-
-private:
-    bool showHitCounter_;
 };
 
 }  // namespace game

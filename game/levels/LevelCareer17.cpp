@@ -6,8 +6,8 @@ namespace game {
 
 LevelCareer17::LevelCareer17()
     : CheckPostPoliceLevel(LevelRow{.traffic = LevelRow::Traffic::Never,
-                                    .failReason = LevelRow::FailReason::PoliceAlert},
-                           /*showHitCounter=*/true) {}
+                                    .hitCounter = LevelRow::HitCounter::Shown,
+                                    .failReason = LevelRow::FailReason::PoliceAlert}) {}
 
 void LevelCareer17::DisableAllCheckPostGuards() {
     SetAllCheckPostGuards(false);

@@ -8,8 +8,8 @@ LevelCareer22::LevelCareer22()
     : CheckPostPoliceLevel(LevelRow{.traffic = LevelRow::Traffic::Never,
                                     .holdStopTriggers = true,
                                     .checkPoints = true,
-                                    .failReason = LevelRow::FailReason::PoliceAlert},
-                           /*showHitCounter=*/false) {}
+                                    .hitCounter = LevelRow::HitCounter::FromFirstHit,
+                                    .failReason = LevelRow::FailReason::PoliceAlert}) {}
 
 void LevelCareer22::DisableGuards() {
     SetAllCheckPostGuards(false);

@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/ReferenceManager.h"
 #include "game/gameplay/UIController.h"
 #include "game/passengers/StopController.h"
 #include "game/presentation/AnimCamContoller.h"
@@ -28,6 +29,7 @@ struct Row {
     int hitsAllowed;
     bool counterFromTheStart;
     int checkPoints;  // the level's total: its gates and the inspection
+    bool traffic;     // the traffic runs from the start
 };
 
 void PrintTo(const Row& row, std::ostream* os) {
@@ -35,8 +37,10 @@ void PrintTo(const Row& row, std::ostream* os) {
 }
 
 const Row kRows[] = {
-    {17, "LevelCareer17", 3, true, 0},
-    {22, "LevelCareer22", 3, false, 3},
+    {17, "LevelCareer17", 3, true, 0, false},
+    {22, "LevelCareer22", 3, false, 3, false},
+    {26, "LevelCareer26", 3, false, 3, true},
+    {27, "LevelCareer27", 3, true, 3, false},
 };
 
 class CheckPostPoliceLevelTest : public testing_support::LevelFixture,
@@ -75,6 +79,7 @@ TEST_P(CheckPostPoliceLevelTest, SetsTheAllowanceAndPutsThePoliceOnTheVehicle) {
     }
     ASSERT_FALSE(Police()->CheckPostGuards.empty());
     for (auto& guard : Police()->CheckPostGuards) EXPECT_TRUE(guard->activeSelf());
+    EXPECT_EQ(game::ReferenceManager::Instance()->CreateAI->enabled(), row.traffic);
 }
 
 // The hit that reaches the allowance: the police stop the bus, the guards
@@ -122,21 +127,28 @@ TEST_P(CheckPostPoliceLevelTest, HitsBelowTheLimitLeaveTheLevelRunning) {
 }
 
 // The gates driven through but the inspection missed: the drop fails on the count.
-class CheckPostCheckPointLevelTest : public CheckPostPoliceLevelTest {};
+class CheckPostCheckPointLevelTest : public CheckPostPoliceLevelTest {
+protected:
+    // Stands the vehicle in each gate of one row in turn.
+    void DriveThroughTheGates(const char* row) {
+        GameObject* gates = Level()->transform().Find(row);
+        ASSERT_NE(gates, nullptr) << row;
+        for (int i = 0; i < gates->transform().childCount(); ++i) {
+            Gm()->SetVehiclePosition(gates->transform().GetChild(i));
+            Frames(3);
+        }
+    }
+};
 
 TEST_P(CheckPostCheckPointLevelTest, ADropWithoutTheInspectionFailsAsCheckPointMissed) {
     const Row& row = GetParam();
     Begin(row);
     EXPECT_EQ(StaticVariables::totalCheckPoints, row.checkPoints);
+    DriveThroughTheGates("CheckPointsToPickUp");
     Stops()->DropTrigger->SetActive(true);
     Stops()->OnPickAnimCompleteEvent.Invoke();
     Frames(2);
-    GameObject* gates = Level()->transform().Find("AfterPickUpCheckPoints");
-    ASSERT_NE(gates, nullptr);
-    for (int i = 0; i < gates->transform().childCount(); ++i) {
-        Gm()->SetVehiclePosition(gates->transform().GetChild(i));
-        Frames(3);
-    }
+    DriveThroughTheGates("AfterPickUpCheckPoints");
     EXPECT_EQ(StaticVariables::currentCheckPoints, row.checkPoints - 1);
     EXPECT_TRUE(Stops()->DropTrigger->activeSelf());
     Stops()->OnDropAnimCompleteEvent.Invoke();
@@ -150,7 +162,7 @@ TEST_P(CheckPostCheckPointLevelTest, ADropWithoutTheInspectionFailsAsCheckPointM
 INSTANTIATE_TEST_SUITE_P(PoliceLevels, CheckPostPoliceLevelTest, ::testing::ValuesIn(kRows),
                          [](const auto& p) { return std::string(p.param.script); });
 INSTANTIATE_TEST_SUITE_P(PoliceLevelsWithCheckPoints, CheckPostCheckPointLevelTest,
-                         ::testing::Values(kRows[1]),
+                         ::testing::Values(kRows[1], kRows[2], kRows[3]),
                          [](const auto& p) { return std::string(p.param.script); });
 
 }  // namespace

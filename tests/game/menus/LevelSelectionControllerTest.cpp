@@ -68,7 +68,7 @@ TEST_F(LevelSelectionControllerTest, TheGridShowsEachLevelsState) {
 // The details come from the level's own template.
 TEST_F(LevelSelectionControllerTest, TheDetailsAreTheLevelsOwn) {
     SeasonedPlayer();
-    engine::Prefs::SetInt(SV::LevelsPrefs, 26);
+    engine::Prefs::SetInt(SV::LevelsPrefs, 29);
     OpenMenu();
     ShowGrid(0);
     Level(0).gameObject()->GetComponent<engine::Button>()->Press();
@@ -84,9 +84,15 @@ TEST_F(LevelSelectionControllerTest, TheDetailsAreTheLevelsOwn) {
     EXPECT_TRUE(Level(0).SelectedBackDropObject->activeSelf());
     EXPECT_FALSE(Level(7).SelectedBackDropObject->activeSelf()) << "one level is marked at a time";
 
-    // A level still being built shows its number and lock state all the same.
+    // A late level's own details (levels/career/LevelCareer27).
     Level(26).gameObject()->GetComponent<engine::Button>()->Press();
     EXPECT_EQ(TextOf(std::string(kDetails) + "/Title"), "LEVEL 27");
+    EXPECT_EQ(TextOf(std::string(kDetails) + "/Time/Value"), "06:00");
+    EXPECT_EQ(TextOf(std::string(kDetails) + "/Reward/Value"), "1850");
+
+    // A level still being built shows its number and lock state all the same.
+    Level(29).gameObject()->GetComponent<engine::Button>()->Press();
+    EXPECT_EQ(TextOf(std::string(kDetails) + "/Title"), "LEVEL 30");
     EXPECT_EQ(TextOf(std::string(kDetails) + "/Time/Value"), "--:--");
 }
 
