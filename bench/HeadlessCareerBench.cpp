@@ -1,10 +1,9 @@
-// How fast a Career level plays headless: the program's own autoplay run of
-// level 3 (the city with its traffic, the stops' passengers and the street
-// walkers, the triggers and the HUD), in this process on one core, from a
-// fresh save. The time is the autoplay's own wall time (from the level loaded
-// to its complete panel read); the counters are the game seconds played per
-// wall second, the cost of one fixed step, and the game seconds per second
-// of this process's processor time for the whole run, start-up included (a
+// How fast the Career plays headless: the program's own autoplay run of
+// level 3, and of the whole Career in order (the city with its traffic, the stops' passengers and
+// the street walkers, the triggers and the HUD), in this process on one core, from a fresh save.
+// The time is the autoplay's own wall time (from the level loaded to its complete panel read); the
+// counters are the game seconds played per wall second, the cost of one fixed step, and the game
+// seconds per second of this process's processor time for the whole run, start-up included (a
 // figure a busy machine disturbs less).
 #include <benchmark/benchmark.h>
 
@@ -19,10 +18,12 @@
 
 namespace {
 
-constexpr int kLevel = 3;
 constexpr double kStep = 0.02;  // the autoplay's fixed step, seconds
 
-void BM_HeadlessCareerLevel(benchmark::State& state) {
+// Levels `state.range(0)` to `state.range(1)`, in order through the NEXT button.
+void BM_HeadlessCareer(benchmark::State& state) {
+    const int first = static_cast<int>(state.range(0));
+    const int last = static_cast<int>(state.range(1));
     double game = 0, wall = 0, cpu = 0;
     for (auto _ : state) {
         testing_support::TempDir data;
@@ -30,7 +31,11 @@ void BM_HeadlessCareerLevel(benchmark::State& state) {
         cl.headless = true;
         cl.autoplay = true;
         cl.modes = {0};
-        cl.level = kLevel;
+        cl.level = first;
+        if (last > first) {
+            cl.allLevels = true;
+            cl.lastLevel = last;
+        }
         cl.dataDir = data.path();
         std::ostringstream out;
         std::clock_t cpuStart = std::clock();
@@ -41,8 +46,9 @@ void BM_HeadlessCareerLevel(benchmark::State& state) {
         for (std::string line; std::getline(lines, line);)
             if (line.rfind("{\"summary\":", 0) == 0)
                 summary = nlohmann::json::parse(line)["summary"];
-        if (code != 0 || !summary.is_object() || summary["completed"].get<int>() != 1) {
-            state.SkipWithError(("the level was not completed:\n" + out.str()).c_str());
+        if (code != 0 || !summary.is_object() ||
+            summary["completed"].get<int>() != last - first + 1) {
+            state.SkipWithError(("not every level was completed:\n" + out.str()).c_str());
             return;
         }
         game += summary["game_s"].get<double>();
@@ -55,6 +61,18 @@ void BM_HeadlessCareerLevel(benchmark::State& state) {
     state.counters["game_s"] = game / static_cast<double>(state.iterations());
     if (cpu > 0) state.counters["game_s_per_cpu_s"] = game / cpu;
 }
-BENCHMARK(BM_HeadlessCareerLevel)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(3);
+BENCHMARK(BM_HeadlessCareer)
+    ->Name("BM_HeadlessCareerLevel")
+    ->Args({3, 3})
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond)
+    ->Iterations(3);
+// The whole Career: minutes a run, so once.
+BENCHMARK(BM_HeadlessCareer)
+    ->Name("BM_HeadlessWholeCareer")
+    ->Args({1, 30})
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 }  // namespace

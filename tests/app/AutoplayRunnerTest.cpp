@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -86,6 +87,44 @@ TEST(AutoplayRunnerTest, PlaysCareerLevelsOneToFiveInOrderAndTheSaveKeepsWhatThe
                   std::string::npos)
             << show.output;
 }
+
+// The whole Career, in order, from a fresh save, with the city bus and with
+// the coach: every level completes and unlocks the next; levels 1, 3 and 8
+// earn their achievements.
+class WholeCareerTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(WholeCareerTest, EveryLevelCompletesInOrder) {
+    testing_support::TempDir data;
+    std::vector<std::string> args = {"--headless", "--autoplay", "--mode",     "0",
+                                     "--level",    "all",        "--data-dir", data.path().string()};
+    const std::string vehicle = GetParam();
+    if (!vehicle.empty()) args.insert(args.end(), {"--vehicle", vehicle});
+    ProgramRun::Result run = ProgramRun::Run(args);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    std::vector<nlohmann::json> levels = ResultLines(run.output);
+    ASSERT_EQ(levels.size(), 30u) << run.output;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const nlohmann::json& r = levels[i];
+        SCOPED_TRACE(r.dump());
+        EXPECT_EQ(r["level"].get<int>(), static_cast<int>(i) + 1);
+        EXPECT_EQ(r["result"], "complete");
+        EXPECT_GE(r["stars"].get<int>(), 1);
+        EXPECT_EQ(r["unlocked"].get<int>(), std::min(static_cast<int>(i) + 2, 30));
+        EXPECT_GT(r["reward"].get<int>(), 0);
+    }
+    ProgramRun::Result show = ProgramRun::Run({"save", "show", "--data-dir", data.path().string()});
+    ASSERT_EQ(show.exitCode, 0) << show.output;
+    for (int a : {0, 3, 8})
+        EXPECT_NE(show.output.find("AchievementPrefs" + std::to_string(a) + " int 1\n"),
+                  std::string::npos)
+            << "achievement " << a << "\n"
+            << show.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(AutoplayRunnerTest, WholeCareerTest, ::testing::Values("", "Coach"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(*info.param ? info.param : "CityBus");
+                         });
 
 // On the bonus level no path shows: the player drives down the streets where
 // the coins lie, one run after another, until the last coin ends the level.

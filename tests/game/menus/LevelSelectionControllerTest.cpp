@@ -90,10 +90,20 @@ TEST_F(LevelSelectionControllerTest, TheDetailsAreTheLevelsOwn) {
     EXPECT_EQ(TextOf(std::string(kDetails) + "/Time/Value"), "06:00");
     EXPECT_EQ(TextOf(std::string(kDetails) + "/Reward/Value"), "1850");
 
-    // A level still being built shows its number and lock state all the same.
+    // The last level's own (levels/career/LevelCareer30).
+    Level(29).gameObject()->GetComponent<engine::Button>()->Press();
+    EXPECT_EQ(TextOf(std::string(kDetails) + "/Title"), "LEVEL 30");
+    EXPECT_EQ(TextOf(std::string(kDetails) + "/Time/Value"), "06:30");
+    EXPECT_EQ(TextOf(std::string(kDetails) + "/Reward/Value"), "2500");
+
+    // A level still being built (a template without settings: no time, no
+    // reward) shows its number and lock state all the same.
+    Level(29).LevelTime.clear();
+    Level(29).LevelReward.clear();
     Level(29).gameObject()->GetComponent<engine::Button>()->Press();
     EXPECT_EQ(TextOf(std::string(kDetails) + "/Title"), "LEVEL 30");
     EXPECT_EQ(TextOf(std::string(kDetails) + "/Time/Value"), "--:--");
+    EXPECT_EQ(TextOf(std::string(kDetails) + "/Reward/Value"), "-");
 }
 
 // After Career level 1 is completed (the keys completion writes), level 2 is open.
