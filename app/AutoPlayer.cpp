@@ -35,6 +35,7 @@
 #include "packages/roads/RouteLine.h"
 #include "packages/roads/RouteNetwork.h"
 #include "packages/roads/RoutePlanner.h"
+#include "packages/traffic/TrafficVehicleController.h"
 
 namespace app {
 
@@ -104,6 +105,22 @@ float SpeedLimitCap(const game::UIController& hud) {
     if (end == text->text.c_str() || limit <= 0) return 0;
     float shown = std::min(limit * 0.8f, limit - 4.0f);
     return std::max(shown, 5.0f) / std::max(hud.DisplayMultiplyFactor, 0.01f);
+}
+
+// What holds the vehicle up, for the stuck line: " behind <what>", and what
+// a traffic car there is itself waiting for.
+std::string Blocker(const packages::Autopilot& pilot) {
+    engine::GameObject* what = pilot.obstacle();
+    if (!what) return {};
+    std::string text = " behind " + what->Path();
+    engine::GameObject* car = what;
+    while (car && !car->GetComponent<packages::TrafficVehicleController>())
+        car = car->transform().parent();
+    if (auto* traffic = car ? car->GetComponent<packages::TrafficVehicleController>() : nullptr)
+        text +=
+            std::string(" (") + packages::TrafficVehicleController::StateName(traffic->state()) +
+            (traffic->waitingFor().empty() ? "" : ", waiting for " + traffic->waitingFor()) + ")";
+    return text;
 }
 
 // A race starts when its countdown is over: a player waits for it on the grid.
@@ -345,7 +362,7 @@ void AutoPlayer::Drive() {
     if (pilot->state() == State::Arrived || pilot->state() == State::Blocked) {
         if ((stuckFor_ += engine::Time::deltaTime()) > kStuckSeconds)
             Finish(false, std::string("stuck ") + packages::Autopilot::StateName(pilot->state()) +
-                              " at " + place);
+                              " at " + place + Blocker(*pilot));
     } else {
         stuckFor_ = 0;
     }

@@ -19,4 +19,10 @@ namespace app {
 // the game seconds played per wall second.
 int RunAutoplay(engine::Engine& eng, const CommandLine& cl, std::ostream& out);
 
+// Each autoplayed level starts from a random state of its own, drawn from the
+// run's seed and the level's number, not from what earlier levels drew: a
+// level plays the same alone as in the middle of a run. Called as the level is
+// asked for (before its scene loads).
+void SeedAutoplayLevel(engine::Engine& eng, int level);
+
 }  // namespace app

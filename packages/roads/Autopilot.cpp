@@ -189,6 +189,7 @@ void Autopilot::Begin(Route r, bool fresh) {
     if (fresh) {
         seconds_ = 0;
         hits_ = 0;
+        lastHit_.clear();
         replans_ = 0;
     }
 }
@@ -282,6 +283,7 @@ float Autopilot::EnvelopeMin(float from, float to) const {
 // piece while the route runs straight), and returns the distance from the
 // bumper to the first solid thing that is not the vehicle or the road.
 float Autopilot::Sense(float sPos, float speed) const {
+    obstacleObject_ = nullptr;
     float radius = std::clamp(halfWidth_ * 0.8f, 0.4f, 1.2f);
     float height = radius + 0.3f;
     float bumper = sPos + front_;
@@ -319,8 +321,12 @@ float Autopilot::Sense(float sPos, float speed) const {
             if (ownBody && h.collider->attachedRigidbody() == ownBody) continue;
             if (other->transform().IsChildOf(*self)) continue;
             // The ball's front touches it `distance` on from the piece's start.
-            float d = h.distance > 0 ? a + radius + h.distance - bumper : a - radius - bumper;
-            nearest = std::min(nearest, std::max(0.0f, d));
+            float d = std::max(
+                0.0f, h.distance > 0 ? a + radius + h.distance - bumper : a - radius - bumper);
+            if (d < nearest) {
+                nearest = d;
+                obstacleObject_ = other;
+            }
         }
         a = b;
     }
@@ -478,7 +484,8 @@ void Autopilot::FixedUpdate() {
     if (aim > 1.0f && std::fabs(speed) < 0.3f) {
         stuckFor_ += dt;
         if (stuckFor_ > kStuckSeconds) {
-            Fail("stuck: it does not move with the throttle on");
+            Fail("stuck: it does not move with the throttle on" +
+                 (lastHit_.empty() ? std::string() : " (last touched " + lastHit_ + ")"));
             Hold(false);
         }
     } else {
@@ -488,7 +495,10 @@ void Autopilot::FixedUpdate() {
 
 void Autopilot::OnCollisionEnter(const engine::Collision& c) {
     if (state_ == State::Idle) return;
-    if (c.gameObject && !c.gameObject->CompareTag("Road")) ++hits_;
+    if (c.gameObject && !c.gameObject->CompareTag("Road")) {
+        ++hits_;
+        lastHit_ = c.gameObject->Path();
+    }
 }
 
 }  // namespace packages

@@ -71,6 +71,8 @@ public:
     // Metres from the front bumper to the nearest obstacle the sensor sees
     // (infinity when none).
     float obstacleDistance() const { return obstacle_; }
+    // What the sensor saw nearest (null when nothing).
+    engine::GameObject* obstacle() const { return obstacleObject_.Get(); }
     float targetSpeed() const { return targetSpeed_ * 3.6f; }  // km/h, this step's aim
     // Collisions with anything not tagged "Road" since the drive began.
     int hits() const { return hits_; }
@@ -110,7 +112,9 @@ private:
     float steer_ = 0;
     float targetSpeed_ = 0;
     float obstacle_ = std::numeric_limits<float>::infinity();
+    mutable engine::Ref<engine::GameObject> obstacleObject_;
     float stuckFor_ = 0;
+    std::string lastHit_;  // what it last ran into, for a stuck report
     float seconds_ = 0;
     int hits_ = 0;
     int replans_ = 0;
