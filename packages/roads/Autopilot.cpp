@@ -42,6 +42,11 @@ constexpr float kCreep = 0.7f;
 constexpr float kBrakeAt = 0.4f;
 // Stopped this long while wanting to move: it is stuck.
 constexpr float kStuckSeconds = 8.0f;
+// Pinned against something it cannot see ahead (a car that nosed in beside
+// it), a driver backs off a little and tries again, a few times at most.
+constexpr float kBackOffSeconds = 2.0f;
+constexpr int kMaxBackOffs = 3;
+constexpr float kBlockedBackOffSeconds = 12.0f;
 constexpr int kMaxReplans = 3;
 
 Vector3 FlatUnit(const Vector3& v) {
@@ -185,11 +190,13 @@ void Autopilot::Begin(Route r, bool fresh) {
     state_ = State::Driving;
     reason_.clear();
     stuckFor_ = 0;
+    backingFor_ = blockedFor_ = 0;
     obstacle_ = kInf;
     if (fresh) {
         seconds_ = 0;
         hits_ = 0;
         lastHit_.clear();
+        backOffs_ = 0;
         replans_ = 0;
     }
 }
@@ -282,6 +289,22 @@ float Autopilot::EnvelopeMin(float from, float to) const {
 // Sweeps a ball along the route ahead of the bumper, piece by piece (one
 // piece while the route runs straight), and returns the distance from the
 // bumper to the first solid thing that is not the vehicle or the road.
+bool Autopilot::ClearBehind(const Vector3& pos, const Vector3& forward) const {
+    // From the middle back past the rear bumper, with a metre and a half to spare.
+    const float radius = std::clamp(halfWidth_ * 0.8f, 0.4f, 1.2f);
+    const float length = std::max(front_, -rearAxle_) + 1.5f;
+    engine::GameObject* self = gameObject();
+    for (const engine::RaycastHit& h : engine::Physics::SphereCastAll(
+             pos + Vector3::Up() * (radius + 0.3f), radius, forward * -1.0f, length,
+             engine::Physics::kDefaultRaycastLayers, engine::QueryTriggerInteraction::Ignore)) {
+        engine::GameObject* other = h.collider ? h.collider->gameObject() : nullptr;
+        if (!other || other->CompareTag("Road") || other->transform().IsChildOf(*self)) continue;
+        if (body_ && h.collider->attachedRigidbody() == body_.Get()) continue;
+        return false;
+    }
+    return true;
+}
+
 float Autopilot::Sense(float sPos, float speed) const {
     obstacleObject_ = nullptr;
     float radius = std::clamp(halfWidth_ * 0.8f, 0.4f, 1.2f);
@@ -407,6 +430,16 @@ void Autopilot::FixedUpdate() {
     float speed = c->speed() / 3.6f;
     sPos_ = Track(pos, sPos_);
     sRear_ = Track(pos + forward * rearAxle_, sRear_);
+    if (backingFor_ > 0) {
+        backingFor_ -= dt;
+        if (ClearBehind(pos, forward)) {
+            c->steerInput = 0;
+            c->throttleInput = -0.5f;
+            c->brakeInput = c->handbrakeInput = 0;
+            return;
+        }
+        backingFor_ = 0;
+    }
 
     float off = Polyline::FlatDistance(pos, PointAhead(std::min(sPos_, route_.length)));
     if (off > offRouteDistance) {
@@ -446,6 +479,15 @@ void Autopilot::FixedUpdate() {
     float needed = room > 0.05f ? speed * speed / (2 * room) : (speed > 0 ? kInf : 0.0f);
     Pedals(aim, speed, needed > 0.85f * comfortDecel ? needed : 0.0f, dt);
 
+    // Held up this long by something that does not move off (a car facing it
+    // that waits for it in turn), a driver backs off to let it by.
+    blockedFor_ = blocked && std::fabs(speed) < 0.5f ? blockedFor_ + dt : 0;
+    if (blockedFor_ > kBlockedBackOffSeconds && backOffs_ < kMaxBackOffs &&
+        ClearBehind(pos, forward)) {
+        ++backOffs_;
+        backingFor_ = kBackOffSeconds;
+        blockedFor_ = 0;
+    }
     if (blocked && std::fabs(speed) < 0.5f) {
         if (state_ != State::Blocked) {
             state_ = State::Blocked;
@@ -483,7 +525,11 @@ void Autopilot::FixedUpdate() {
     }
     if (aim > 1.0f && std::fabs(speed) < 0.3f) {
         stuckFor_ += dt;
-        if (stuckFor_ > kStuckSeconds) {
+        if (stuckFor_ > kStuckSeconds && backOffs_ < kMaxBackOffs && ClearBehind(pos, forward)) {
+            ++backOffs_;
+            backingFor_ = kBackOffSeconds;
+            stuckFor_ = 0;
+        } else if (stuckFor_ > kStuckSeconds) {
             Fail("stuck: it does not move with the throttle on" +
                  (lastHit_.empty() ? std::string() : " (last touched " + lastHit_ + ")"));
             Hold(false);

@@ -97,6 +97,8 @@ private:
     float EnvelopeAt(float s) const;
     float EnvelopeMin(float from, float to) const;
     float Sense(float sPos, float speed) const;
+    // Nothing within reach behind the rear bumper.
+    bool ClearBehind(const engine::Vector3& pos, const engine::Vector3& forward) const;
     void Steer(const engine::Vector3& rear, const engine::Vector3& forward, float speed, float dt);
     void Pedals(float aim, float speed, float stopping, float dt);
 
@@ -114,7 +116,10 @@ private:
     float obstacle_ = std::numeric_limits<float>::infinity();
     mutable engine::Ref<engine::GameObject> obstacleObject_;
     float stuckFor_ = 0;
-    std::string lastHit_;  // what it last ran into, for a stuck report
+    std::string lastHit_;   // what it last ran into, for a stuck report
+    float backingFor_ = 0;  // seconds of backing off still to go
+    float blockedFor_ = 0;  // seconds standing behind an obstacle
+    int backOffs_ = 0;
     float seconds_ = 0;
     int hits_ = 0;
     int replans_ = 0;
