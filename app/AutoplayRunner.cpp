@@ -76,7 +76,8 @@ int RunAutoplay(engine::Engine& eng, const CommandLine& cl, std::ostream& out) {
             return 1;
         }
         const LevelResult& r = player.result();
-        out << r.Json() << "\n";
+        // Whole lines, flushed: the log on stderr may share the reader's pipe.
+        out << r.Json() << std::endl;
         ++played;
         if (!r.complete) ++failures;
         const int last = cl.lastLevel > 0 ? cl.lastLevel : game::CurrentModeInfo().levelCount;
@@ -100,7 +101,7 @@ int RunAutoplay(engine::Engine& eng, const CommandLine& cl, std::ostream& out) {
     out << SummaryJson(
                played, played - failures, engine::Time::time() - gameStart,
                std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count())
-        << "\n";
+        << std::endl;
     return failures == 0 ? 0 : 1;
 }
 

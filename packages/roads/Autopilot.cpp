@@ -10,6 +10,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -289,7 +290,14 @@ float Autopilot::EnvelopeMin(float from, float to) const {
 // Sweeps a ball along the route ahead of the bumper, piece by piece (one
 // piece while the route runs straight), and returns the distance from the
 // bumper to the first solid thing that is not the vehicle or the road.
-bool Autopilot::ClearBehind(const Vector3& pos, const Vector3& forward) const {
+void Autopilot::BackOff() {
+    ++backOffs_;
+    backingFor_ = kBackOffSeconds;
+    engine::Log::Info("autopilot on '" + gameObject()->Path() + "': backing off (" +
+                      std::to_string(backOffs_) + " of " + std::to_string(kMaxBackOffs) + ")");
+}
+
+bool Autopilot::ClearBehind(const Vector3& pos, const Vector3& forward, bool say) const {
     // From the middle back past the rear bumper, with a metre and a half to spare.
     const float radius = std::clamp(halfWidth_ * 0.8f, 0.4f, 1.2f);
     const float length = std::max(front_, -rearAxle_) + 1.5f;
@@ -300,6 +308,16 @@ bool Autopilot::ClearBehind(const Vector3& pos, const Vector3& forward) const {
         engine::GameObject* other = h.collider ? h.collider->gameObject() : nullptr;
         if (!other || other->CompareTag("Road") || other->transform().IsChildOf(*self)) continue;
         if (body_ && h.collider->attachedRigidbody() == body_.Get()) continue;
+        // What it tows comes with it.
+        if (engine::Rigidbody* towed = h.collider->attachedRigidbody())
+            if (auto* joint = towed->gameObject()->GetComponent<engine::ConfigurableJoint>();
+                joint && body_ && joint->connectedBody.Get() == body_.Get())
+                continue;
+        if (say && !toldBehind_) {
+            toldBehind_ = true;
+            engine::Log::Info("autopilot on '" + self->Path() + "': cannot back off, " +
+                              other->Path() + " is behind it");
+        }
         return false;
     }
     return true;
@@ -483,9 +501,8 @@ void Autopilot::FixedUpdate() {
     // that waits for it in turn), a driver backs off to let it by.
     blockedFor_ = blocked && std::fabs(speed) < 0.5f ? blockedFor_ + dt : 0;
     if (blockedFor_ > kBlockedBackOffSeconds && backOffs_ < kMaxBackOffs &&
-        ClearBehind(pos, forward)) {
-        ++backOffs_;
-        backingFor_ = kBackOffSeconds;
+        ClearBehind(pos, forward, true)) {
+        BackOff();
         blockedFor_ = 0;
     }
     if (blocked && std::fabs(speed) < 0.5f) {
@@ -526,8 +543,7 @@ void Autopilot::FixedUpdate() {
     if (aim > 1.0f && std::fabs(speed) < 0.3f) {
         stuckFor_ += dt;
         if (stuckFor_ > kStuckSeconds && backOffs_ < kMaxBackOffs && ClearBehind(pos, forward)) {
-            ++backOffs_;
-            backingFor_ = kBackOffSeconds;
+            BackOff();
             stuckFor_ = 0;
         } else if (stuckFor_ > kStuckSeconds) {
             Fail("stuck: it does not move with the throttle on" +

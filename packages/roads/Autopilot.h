@@ -98,7 +98,10 @@ private:
     float EnvelopeMin(float from, float to) const;
     float Sense(float sPos, float speed) const;
     // Nothing within reach behind the rear bumper.
-    bool ClearBehind(const engine::Vector3& pos, const engine::Vector3& forward) const;
+    bool ClearBehind(const engine::Vector3& pos, const engine::Vector3& forward,
+                     bool say = false) const;
+    mutable bool toldBehind_ = false;
+    void BackOff();
     void Steer(const engine::Vector3& rear, const engine::Vector3& forward, float speed, float dt);
     void Pedals(float aim, float speed, float stopping, float dt);
 
