@@ -88,11 +88,9 @@ TEST(AutoplayRunnerTest, PlaysCareerLevelsOneToFiveInOrderAndTheSaveKeepsWhatThe
             << show.output;
 }
 
-// The whole Career in order from a fresh save with the coach; the city bus
-// plays it in two runs (a traffic car that waits for the bus while the bus
-// waits for it at MechanicsYard loses level 23 in the one-run traffic draw).
-// Every level completes; from level 1 each unlocks the next, and levels 1, 3
-// and 8 earn their achievements.
+// The whole Career in order from a fresh save, with the city bus and with
+// the coach: every level completes; from level 1 each unlocks the next, and
+// levels 1, 3 and 8 earn their achievements.
 struct CareerRun {
     const char* vehicle;
     int first, last;
@@ -133,8 +131,7 @@ TEST_P(WholeCareerTest, EveryLevelCompletesInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AutoplayRunnerTest, WholeCareerTest,
-                         ::testing::Values(CareerRun{"Coach", 1, 30}, CareerRun{"CityBus", 1, 22},
-                                           CareerRun{"CityBus", 23, 30}),
+                         ::testing::Values(CareerRun{"CityBus", 1, 30}, CareerRun{"Coach", 1, 30}),
                          [](const ::testing::TestParamInfo<CareerRun>& p) {
                              return std::string(p.param.vehicle) + "Levels" +
                                     std::to_string(p.param.first) + "To" +
