@@ -113,10 +113,7 @@ std::string Blocker(const packages::Autopilot& pilot) {
     engine::GameObject* what = pilot.obstacle();
     if (!what) return {};
     std::string text = " behind " + what->Path();
-    engine::GameObject* car = what;
-    while (car && !car->GetComponent<packages::TrafficVehicleController>())
-        car = car->transform().parent();
-    if (auto* traffic = car ? car->GetComponent<packages::TrafficVehicleController>() : nullptr)
+    if (auto* traffic = what->GetComponentInParent<packages::TrafficVehicleController>())
         text +=
             std::string(" (") + packages::TrafficVehicleController::StateName(traffic->state()) +
             (traffic->waitingFor().empty() ? "" : ", waiting for " + traffic->waitingFor()) + ")";

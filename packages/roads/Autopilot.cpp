@@ -198,6 +198,7 @@ void Autopilot::Begin(Route r, bool fresh) {
         hits_ = 0;
         lastHit_.clear();
         backOffs_ = 0;
+        toldBehind_ = false;
         replans_ = 0;
     }
 }
@@ -287,9 +288,6 @@ float Autopilot::EnvelopeMin(float from, float to) const {
     return v;
 }
 
-// Sweeps a ball along the route ahead of the bumper, piece by piece (one
-// piece while the route runs straight), and returns the distance from the
-// bumper to the first solid thing that is not the vehicle or the road.
 void Autopilot::BackOff() {
     ++backOffs_;
     backingFor_ = kBackOffSeconds;
@@ -297,35 +295,41 @@ void Autopilot::BackOff() {
                       std::to_string(backOffs_) + " of " + std::to_string(kMaxBackOffs) + ")");
 }
 
-bool Autopilot::ClearBehind(const Vector3& pos, const Vector3& forward, bool say) const {
-    // From the middle back past the rear bumper, with a metre and a half to spare.
-    const float radius = std::clamp(halfWidth_ * 0.8f, 0.4f, 1.2f);
-    const float length = std::max(front_, -rearAxle_) + 1.5f;
-    engine::GameObject* self = gameObject();
-    for (const engine::RaycastHit& h : engine::Physics::SphereCastAll(
-             pos + Vector3::Up() * (radius + 0.3f), radius, forward * -1.0f, length,
-             engine::Physics::kDefaultRaycastLayers, engine::QueryTriggerInteraction::Ignore)) {
-        engine::GameObject* other = h.collider ? h.collider->gameObject() : nullptr;
-        if (!other || other->CompareTag("Road") || other->transform().IsChildOf(*self)) continue;
-        if (body_ && h.collider->attachedRigidbody() == body_.Get()) continue;
-        // What it tows comes with it.
-        if (engine::Rigidbody* towed = h.collider->attachedRigidbody())
-            if (auto* joint = towed->gameObject()->GetComponent<engine::ConfigurableJoint>();
-                joint && body_ && joint->connectedBody.Get() == body_.Get())
-                continue;
-        if (say && !toldBehind_) {
-            toldBehind_ = true;
-            engine::Log::Info("autopilot on '" + self->Path() + "': cannot back off, " +
-                              other->Path() + " is behind it");
-        }
-        return false;
-    }
-    return true;
+// The sensor ball: most of the vehicle's width, within bounds.
+float Autopilot::SensorRadius() const {
+    return std::clamp(halfWidth_ * 0.8f, 0.4f, 1.2f);
 }
 
+// A sweep's hit that is no obstacle: the road, the vehicle itself, or what
+// it tows (a body jointed to its own, which comes with it).
+bool Autopilot::Ignored(const engine::RaycastHit& h) const {
+    engine::GameObject* other = h.collider ? h.collider->gameObject() : nullptr;
+    if (!other || other->CompareTag("Road")) return true;
+    engine::Rigidbody* hitBody = h.collider->attachedRigidbody();
+    if (body_ && hitBody == body_.Get()) return true;
+    if (other->transform().IsChildOf(*gameObject())) return true;
+    auto* joint =
+        hitBody ? hitBody->gameObject()->GetComponent<engine::ConfigurableJoint>() : nullptr;
+    return joint && body_ && joint->connectedBody.Get() == body_.Get();
+}
+
+engine::GameObject* Autopilot::WhatIsBehind(const Vector3& pos, const Vector3& forward) const {
+    // From the middle back past the rear bumper, with a metre and a half to spare.
+    const float radius = SensorRadius();
+    const float length = std::max(front_, -rearAxle_) + 1.5f;
+    for (const engine::RaycastHit& h : engine::Physics::SphereCastAll(
+             pos + Vector3::Up() * (radius + 0.3f), radius, forward * -1.0f, length,
+             engine::Physics::kDefaultRaycastLayers, engine::QueryTriggerInteraction::Ignore))
+        if (!Ignored(h)) return h.collider->gameObject();
+    return nullptr;
+}
+
+// Sweeps a ball along the route ahead of the bumper, piece by piece (one
+// piece while the route runs straight), and returns the distance from the
+// bumper to the first solid thing that is not the vehicle or the road.
 float Autopilot::Sense(float sPos, float speed) const {
     obstacleObject_ = nullptr;
-    float radius = std::clamp(halfWidth_ * 0.8f, 0.4f, 1.2f);
+    float radius = SensorRadius();
     float height = radius + 0.3f;
     float bumper = sPos + front_;
     float range = speed * speed / (2 * obstacleDecel) + obstacleGap + 6.0f;
@@ -334,8 +338,6 @@ float Autopilot::Sense(float sPos, float speed) const {
     float last = std::min(bumper + range, route_.length + front_ + 0.5f);
     float a = bumper + radius + 0.15f;
     if (a >= last) return kInf;
-    engine::GameObject* self = gameObject();
-    engine::Rigidbody* ownBody = body_.Get();
     float nearest = kInf;
     while (a < last && nearest == kInf) {
         // Extend the piece while the route keeps its direction.
@@ -356,17 +358,13 @@ float Autopilot::Sense(float sPos, float speed) const {
                                                    engine::Physics::kDefaultRaycastLayers,
                                                    engine::QueryTriggerInteraction::Ignore);
         for (const engine::RaycastHit& h : hits) {
-            if (!h.collider) continue;
-            engine::GameObject* other = h.collider->gameObject();
-            if (!other || other->CompareTag("Road")) continue;
-            if (ownBody && h.collider->attachedRigidbody() == ownBody) continue;
-            if (other->transform().IsChildOf(*self)) continue;
+            if (Ignored(h)) continue;
             // The ball's front touches it `distance` on from the piece's start.
             float d = std::max(
                 0.0f, h.distance > 0 ? a + radius + h.distance - bumper : a - radius - bumper);
             if (d < nearest) {
                 nearest = d;
-                obstacleObject_ = other;
+                obstacleObject_ = h.collider->gameObject();
             }
         }
         a = b;
@@ -450,7 +448,7 @@ void Autopilot::FixedUpdate() {
     sRear_ = Track(pos + forward * rearAxle_, sRear_);
     if (backingFor_ > 0) {
         backingFor_ -= dt;
-        if (ClearBehind(pos, forward)) {
+        if (!WhatIsBehind(pos, forward)) {
             c->steerInput = 0;
             c->throttleInput = -0.5f;
             c->brakeInput = c->handbrakeInput = 0;
@@ -499,13 +497,20 @@ void Autopilot::FixedUpdate() {
 
     // Held up this long by something that does not move off (a car facing it
     // that waits for it in turn), a driver backs off to let it by.
-    blockedFor_ = blocked && std::fabs(speed) < 0.5f ? blockedFor_ + dt : 0;
-    if (blockedFor_ > kBlockedBackOffSeconds && backOffs_ < kMaxBackOffs &&
-        ClearBehind(pos, forward, true)) {
-        BackOff();
-        blockedFor_ = 0;
+    const bool heldUp = blocked && std::fabs(speed) < 0.5f;
+    blockedFor_ = heldUp ? blockedFor_ + dt : 0;
+    if (blockedFor_ > kBlockedBackOffSeconds && backOffs_ < kMaxBackOffs) {
+        if (engine::GameObject* behind = WhatIsBehind(pos, forward)) {
+            if (!toldBehind_)
+                engine::Log::Info("autopilot on '" + gameObject()->Path() + "': cannot back off, " +
+                                  behind->Path() + " is behind it");
+            toldBehind_ = true;
+        } else {
+            BackOff();
+            blockedFor_ = 0;
+        }
     }
-    if (blocked && std::fabs(speed) < 0.5f) {
+    if (heldUp) {
         if (state_ != State::Blocked) {
             state_ = State::Blocked;
             reason_ = "something in the lane " +
@@ -542,7 +547,7 @@ void Autopilot::FixedUpdate() {
     }
     if (aim > 1.0f && std::fabs(speed) < 0.3f) {
         stuckFor_ += dt;
-        if (stuckFor_ > kStuckSeconds && backOffs_ < kMaxBackOffs && ClearBehind(pos, forward)) {
+        if (stuckFor_ > kStuckSeconds && backOffs_ < kMaxBackOffs && !WhatIsBehind(pos, forward)) {
             BackOff();
             stuckFor_ = 0;
         } else if (stuckFor_ > kStuckSeconds) {

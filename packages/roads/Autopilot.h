@@ -10,7 +10,8 @@
 
 namespace engine {
 class Rigidbody;
-}
+struct RaycastHit;
+}  // namespace engine
 
 namespace packages {
 
@@ -97,10 +98,12 @@ private:
     float EnvelopeAt(float s) const;
     float EnvelopeMin(float from, float to) const;
     float Sense(float sPos, float speed) const;
-    // Nothing within reach behind the rear bumper.
-    bool ClearBehind(const engine::Vector3& pos, const engine::Vector3& forward,
-                     bool say = false) const;
-    mutable bool toldBehind_ = false;
+    float SensorRadius() const;
+    bool Ignored(const engine::RaycastHit& h) const;
+    // The first thing within reach behind the rear bumper (null: clear).
+    engine::GameObject* WhatIsBehind(const engine::Vector3& pos,
+                                     const engine::Vector3& forward) const;
+    bool toldBehind_ = false;  // "cannot back off" said once per drive
     void BackOff();
     void Steer(const engine::Vector3& rear, const engine::Vector3& forward, float speed, float dt);
     void Pedals(float aim, float speed, float stopping, float dt);
