@@ -36,16 +36,9 @@ std::string SummaryJson(int levels, int completed, double gameSeconds, double wa
     line["summary"] = s;
     return line.dump();
 }
-// The seed the run started with, the base of every level's own.
-uint32_t runSeed = 0;
-bool runSeedTaken = false;
 }  // namespace
 
-void SeedAutoplayLevel(engine::Engine& eng, int level) {
-    if (!runSeedTaken) {
-        runSeed = eng.random().SeedValue();
-        runSeedTaken = true;
-    }
+void SeedAutoplayLevel(engine::Engine& eng, uint32_t runSeed, int level) {
     eng.random().Seed(runSeed + 7919u * static_cast<uint32_t>(level));
 }
 
@@ -83,7 +76,7 @@ int RunAutoplay(engine::Engine& eng, const CommandLine& cl, std::ostream& out) {
         const int last = cl.lastLevel > 0 ? cl.lastLevel : game::CurrentModeInfo().levelCount;
         if (!cl.allLevels || !r.complete || r.level >= last) break;
         int loads = eng.scenes().LoadCount();
-        SeedAutoplayLevel(eng, r.level + 1);
+        SeedAutoplayLevel(eng, cl.seed, r.level + 1);
         if (!player.PressNext()) {
             out << "autoplay: the complete panel has no next button\n";
             return 1;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <ostream>
 
 #include "app/CommandLine.h"
@@ -20,9 +21,9 @@ namespace app {
 int RunAutoplay(engine::Engine& eng, const CommandLine& cl, std::ostream& out);
 
 // Each autoplayed level starts from a random state of its own, drawn from the
-// run's seed and the level's number, not from what earlier levels drew: a
+// run's seed (`--seed`) and the level's number, not from what earlier levels drew: a
 // level plays the same alone as in the middle of a run. Called as the level is
 // asked for (before its scene loads).
-void SeedAutoplayLevel(engine::Engine& eng, int level);
+void SeedAutoplayLevel(engine::Engine& eng, uint32_t runSeed, int level);
 
 }  // namespace app

@@ -75,7 +75,7 @@ int RunHeadless(const CommandLine& cl, std::ostream& out) {
         game::StaticVariables::LevelID = 0;
         ApplyLevelChoice(cl);
         int loadsBefore = eng.scenes().LoadCount();
-        if (cl.autoplay) SeedAutoplayLevel(eng, game::StaticVariables::LevelID + 1);
+        if (cl.autoplay) SeedAutoplayLevel(eng, cl.seed, game::StaticVariables::LevelID + 1);
         if (first) {
             // In through the menu's loading screen, as a player would.
             if (!EnterGamePlayFromMenu()) {
