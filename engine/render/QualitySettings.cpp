@@ -15,7 +15,7 @@ namespace {
 const QualityLevel kLevels[3] = {
     {1, "Low", false, 0, 0, 150, 0.3f, 0, true, 0.5f, 1},
     {2, "Medium", true, 1024, 60, 300, 0.6f, 0, true, 1.0f, 1},
-    {3, "High", true, 2048, 90, 1000, 1.0f, 4, false, 1.0f, 4},
+    {3, "High", true, 2048, 90, 1000, 1.0f, 0, false, 1.0f, 4},
 };
 }  // namespace
 
