@@ -196,10 +196,17 @@ int RunBenchmark(const CommandLine& cl, std::ostream& out) {
         renderer.SetPassTiming(timed);
         Clock::time_point start = Clock::now();
         if (!step()) return 1;
+        // As FrameDriver::Draw does it: the interface is gathered while the
+        // views are drawn.
         Clock::time_point simulated = Clock::now();
-        engine::FrameBuilder::Build(list, window.drawableWidth(), window.drawableHeight());
+        engine::FrameBuilder::BuildScene(list, window.drawableWidth(), window.drawableHeight());
         Clock::time_point gathered = Clock::now();
-        renderer.Render(list);
+        renderer.RenderScene(list);
+        Clock::time_point sceneSent = Clock::now();
+        engine::FrameBuilder::BuildInterface(list.ui);
+        engine::FrameBuilder::BuildOverlay(list.overlay, list.width, list.height);
+        Clock::time_point interfaceGathered = Clock::now();
+        renderer.RenderInterface(list);
         Clock::time_point drawn = Clock::now();
         window.SwapBuffers();
         Clock::time_point end = Clock::now();
@@ -212,14 +219,15 @@ int RunBenchmark(const CommandLine& cl, std::ostream& out) {
         }
         passes.Count();
         passes.Add("simulate", Ms(simulated - start));
-        passes.Add("gather", Ms(gathered - simulated));
+        passes.Add("gather", Ms(gathered - simulated) + Ms(interfaceGathered - sceneSent));
         double inPasses = 0;
         for (const engine::GlRenderer::PassTime& p : renderer.passTimes()) {
             passes.Add(p.name, p.ms);
             inPasses += p.ms;
         }
         // Setting up between the passes (uniforms, uploads, releasing old ones).
-        passes.Add("between", std::max(0.0, Ms(drawn - gathered) - inPasses));
+        double rendering = Ms(sceneSent - gathered) + Ms(drawn - interfaceGathered);
+        passes.Add("between", std::max(0.0, rendering - inPasses));
         passes.Add("present", Ms(end - drawn));
     }
     figures.frames = cl.benchmarkFrames;

@@ -19,8 +19,12 @@ void FrameDriver::Frame(float dt) {
 }
 
 void FrameDriver::Draw(Renderer& renderer, RenderList& scratch, int width, int height) {
-    FrameBuilder::Build(scratch, width, height);
-    renderer.Render(scratch);
+    FrameBuilder::BuildScene(scratch, width, height);
+    renderer.RenderScene(scratch);
+    // Gathered while the renderer's threads draw the views.
+    FrameBuilder::BuildInterface(scratch.ui);
+    FrameBuilder::BuildOverlay(scratch.overlay, scratch.width, scratch.height);
+    renderer.RenderInterface(scratch);
 }
 
 }  // namespace engine

@@ -255,6 +255,12 @@ void FrameBuilder::BuildOverlay(UiDrawList& out, int width, int height) {
 }
 
 void FrameBuilder::Build(RenderList& out, int width, int height) {
+    BuildScene(out, width, height);
+    BuildInterface(out.ui);
+    BuildOverlay(out.overlay, out.width, out.height);
+}
+
+void FrameBuilder::BuildScene(RenderList& out, int width, int height) {
     out.Clear();
     out.width = std::max(1, width);
     out.height = std::max(1, height);
@@ -387,9 +393,6 @@ void FrameBuilder::Build(RenderList& out, int width, int height) {
         for (RenderList::Instanced& b : out.views.front().opaque)
             if (b.castShadows && !SphereVisible(box, b.center, b.radius)) b.castShadows = false;
     }
-
-    BuildInterface(out.ui);
-    BuildOverlay(out.overlay, out.width, out.height);
 }
 
 }  // namespace engine

@@ -11,6 +11,9 @@ namespace engine {
 class FrameBuilder {
 public:
     static void Build(RenderList& out, int width, int height);
+    // Build without the interface and the overlay (left empty), so they can
+    // be gathered while the views are drawn.
+    static void BuildScene(RenderList& out, int width, int height);
     // The interface alone (also used by tests and the null renderer).
     static void BuildInterface(UiDrawList& out);
     static void BuildOverlay(UiDrawList& out, int width, int height);

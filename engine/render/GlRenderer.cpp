@@ -134,6 +134,11 @@ struct GlRenderer::Impl {
     std::set<GLenum> reportedErrors;
     bool timing = false;
     std::vector<PassTime> times;
+    // What RenderScene left for RenderInterface: where the views were drawn.
+    struct Pending {
+        bool offscreen = false, msaa = false;
+        int w = 0, h = 0;
+    } pending;
 
     // Runs one pass; with timing on, waits for the GPU on both sides of it
     // and adds its wall time to the pass's entry (views add up).
@@ -696,7 +701,7 @@ GlRenderer::~GlRenderer() {
     impl_->Release();
 }
 
-void GlRenderer::Render(const RenderList& frame) {
+void GlRenderer::RenderScene(const RenderList& frame) {
     Impl& s = *impl_;
     ++s.frameNo;
     int w = frame.width, h = frame.height;
@@ -716,27 +721,36 @@ void GlRenderer::Render(const RenderList& frame) {
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
+    s.pending = {offscreen, msaa, sw, sh};
     glViewport(0, 0, sw, sh);
     glDepthMask(GL_TRUE);
     glClearColor(0.08f, 0.09f, 0.11f, 1);
     if (frame.views.empty()) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (size_t k = 0; k < frame.views.size(); ++k) s.DrawView(frame, frame.views[k], k == 0);
-    if (offscreen) {
+    glFlush();
+}
+
+void GlRenderer::RenderInterface(const RenderList& frame) {
+    Impl& s = *impl_;
+    int w = frame.width, h = frame.height;
+    const Impl::Pending p = s.pending;
+    if (p.offscreen) {
         s.Pass("resolve", [&] {
             GLuint from = s.sceneFbo;
-            if (msaa) {
+            if (p.msaa) {
                 glBindFramebuffer(GL_READ_FRAMEBUFFER, s.sceneFbo);
                 glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.resolveFbo);
-                glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+                glBlitFramebuffer(0, 0, p.w, p.h, 0, 0, p.w, p.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
                 from = s.resolveFbo;
             }
             glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-            glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
-                              sw != w || sh != h ? GL_LINEAR : GL_NEAREST);
+            glBlitFramebuffer(0, 0, p.w, p.h, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
+                              p.w != w || p.h != h ? GL_LINEAR : GL_NEAREST);
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
         });
     }
+    s.pending = {};
     glViewport(0, 0, w, h);
     s.Pass("ui", [&] { s.DrawUi(frame.ui, w, h); });
     s.Pass("overlay", [&] { s.DrawUi(frame.overlay, w, h); });

@@ -22,7 +22,11 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    void Render(const RenderList& frame) override;
+    // Ends with a flush, so the software rasteriser's threads start on the
+    // views while the caller gathers the interface.
+    void RenderScene(const RenderList& frame) override;
+    // The copy of an off-screen view to the window, the canvases, the overlay.
+    void RenderInterface(const RenderList& frame) override;
     // Waits until the GPU has finished (frame timing; offscreen contexts).
     void Finish();
     // The default framebuffer as RGBA rows, top row first.

@@ -2,9 +2,12 @@
 
 namespace engine {
 
-void NullRenderer::Render(const RenderList& frame) {
+void NullRenderer::RenderScene(const RenderList& frame) {
     ++frames_;
     last_ = frame.stats;
+}
+
+void NullRenderer::RenderInterface(const RenderList& frame) {
     uiTriangles_ = (frame.ui.indices.size() + frame.overlay.indices.size()) / 3;
 }
 

@@ -7,7 +7,8 @@ namespace engine {
 // headless runs and tests that want to see what would have been drawn.
 class NullRenderer : public Renderer {
 public:
-    void Render(const RenderList& frame) override;
+    void RenderScene(const RenderList& frame) override;
+    void RenderInterface(const RenderList& frame) override;
     int frames() const { return frames_; }
     const RenderList::Stats& lastStats() const { return last_; }
     size_t lastUiTriangles() const { return uiTriangles_; }

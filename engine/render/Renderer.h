@@ -8,7 +8,16 @@ namespace engine {
 class Renderer {
 public:
     virtual ~Renderer() = default;
-    virtual void Render(const RenderList& frame) = 0;
+    // The 3-D views. A renderer that draws on other threads sets them going
+    // here, so the interface can be gathered on this one meanwhile.
+    virtual void RenderScene(const RenderList& frame) = 0;
+    // The canvases and the overlay, over what RenderScene drew.
+    virtual void RenderInterface(const RenderList& frame) = 0;
+    // A whole frame gathered at once.
+    void Render(const RenderList& frame) {
+        RenderScene(frame);
+        RenderInterface(frame);
+    }
 };
 
 }  // namespace engine

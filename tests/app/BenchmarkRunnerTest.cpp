@@ -65,8 +65,11 @@ TEST_F(BenchmarkWindowTest, DrivesTheCityAndPrintsOneLineOfFigures) {
         std::vector<std::string> absent;
     };
     const Case cases[] = {
-        {1, {"simulate", "gather", "opaque", "sky", "ui", "overlay", "present"}, {"shadow"}},
-        {3, {"simulate", "gather", "shadow", "opaque", "sky", "resolve", "ui", "present"}, {}},
+        // Low stretches its half-size view onto the window; High draws on it directly.
+        {1,
+         {"simulate", "gather", "opaque", "sky", "resolve", "ui", "overlay", "present"},
+         {"shadow"}},
+        {3, {"simulate", "gather", "shadow", "opaque", "sky", "ui", "present"}, {"resolve"}},
     };
     for (const Case& c : cases) {
         std::string q = std::to_string(c.quality);

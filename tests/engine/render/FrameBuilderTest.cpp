@@ -159,7 +159,8 @@ TEST_F(RenderFrameBuilderTest, ShadowsNeedTheQualityLevelAndTheLight) {
     EXPECT_LT(l.sun.direction.y, -0.5f) << "the sun shines downwards";
     engine::QualitySettings::SetQualityLevel(3);
     EXPECT_TRUE(Build().sun.shadows);
-    EXPECT_EQ(Build().quality.msaaSamples, 4);
+    EXPECT_FALSE(Build().quality.vertexLighting) << "the best level lights every pixel";
+    EXPECT_EQ(Build().quality.shadowTaps, 4);
     light->shadows = engine::LightShadows::None;
     EXPECT_FALSE(Build().sun.shadows);
     engine::QualitySettings::SetQualityLevel(7);
