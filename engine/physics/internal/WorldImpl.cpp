@@ -452,7 +452,14 @@ WorldImpl::WorldImpl() : contacts_(*this) {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<Dispatcher>(config_.get(), *this);
     dispatcher_->setNearCallback(&NearCallback);
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    auto broadphase = std::make_unique<btDbvtBroadphase>();
+    // The tree of what stands still holds the city's thousands of colliders.
+    // By default every object that comes to rest starts a re-sort of a
+    // hundredth of that tree each step for a hundred steps, and something
+    // (a walker pausing, a car stopping) comes to rest all the time; one
+    // leaf a step keeps it in shape at a fraction of the cost.
+    broadphase->m_fupdates = 0;
+    broadphase_ = std::move(broadphase);
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                        solver_.get(), config_.get());
