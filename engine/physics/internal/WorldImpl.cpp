@@ -1365,6 +1365,7 @@ void WorldImpl::Flush() {
 
 void WorldImpl::SyncTransforms() {
     Flush();
+    if (!movableStale_ && !structureDirty_ && Transform::changes() == syncedChanges_) return;
     for (auto& bp : bodies_) {
         BodyRec& b = *bp;
         if (!b.alive || !b.body) continue;
@@ -1417,6 +1418,8 @@ void WorldImpl::SyncTransforms() {
         }
     }
     Flush();
+    // A rebuild above may itself have left something to look at again.
+    syncedChanges_ = structureDirty_ || movableStale_ ? ~uint64_t{0} : Transform::changes();
 }
 
 void WorldImpl::Step(float dt) {

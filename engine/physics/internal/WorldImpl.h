@@ -133,6 +133,9 @@ private:
     // again after every flush that changed the lists.
     std::vector<ColliderRec*> movable_;
     bool movableStale_ = true;
+    // Transform::changes() when the last sync finished: queries in a row
+    // with nothing moved between them need not look again.
+    uint64_t syncedChanges_ = ~uint64_t{0};
     std::vector<std::unique_ptr<JointRec>> joints_;
     std::vector<std::unique_ptr<VehicleRec>> vehicles_;
     uint64_t nextSerial_ = 1;
