@@ -98,6 +98,26 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
+// Bullet's own box update visits every object to pass over the sleeping
+// ones, the city's thousands among them; this one visits only those that may
+// be awake, in the same order, and updates the same boxes.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                  btConstraintSolver* solver, btCollisionConfiguration* config, WorldImpl& world)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), world_(world) {}
+
+    void updateAabbs() override {
+        world_.AwakeObjects(awake_);
+        for (btCollisionObject* o : awake_)
+            if (getForceUpdateAllAabbs() || o->isActive()) updateSingleAabb(o);
+    }
+
+private:
+    WorldImpl& world_;
+    std::vector<btCollisionObject*> awake_;
+};
+
 class OverlapFilter : public btOverlapFilterCallback {
 public:
     explicit OverlapFilter(WorldImpl& world) : world_(world) {}
@@ -461,8 +481,8 @@ WorldImpl::WorldImpl() : contacts_(*this) {
     broadphase->m_fupdates = 0;
     broadphase_ = std::move(broadphase);
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                       solver_.get(), config_.get());
+    world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                             config_.get(), *this);
     world_->setGravity(gravity_);
     // Static objects are re-boxed by hand when they move; nothing else needs it.
     world_->setForceUpdateAllAabbs(false);
@@ -1363,6 +1383,31 @@ void WorldImpl::Flush() {
     --flushDepth_;
 }
 
+void WorldImpl::RefreshMovable() {
+    if (!movableStale_) return;
+    // Most colliders are the city's, fixed where they were set up: the
+    // scans of what moved only look at the others, in the same order.
+    movable_.clear();
+    for (auto& cp : colliders_)
+        if (!cp->fixed) movable_.push_back(cp.get());
+    movableStale_ = false;
+}
+
+void WorldImpl::AwakeObjects(std::vector<btCollisionObject*>& out) {
+    out.clear();
+    for (auto& b : bodies_)
+        if (b->alive && b->inWorld && b->body) out.push_back(b->body.get());
+    RefreshMovable();
+    // Fixed colliders sleep from the moment they are set up; of the others
+    // only characters and triggers on bodies are kept awake.
+    for (ColliderRec* c : movable_)
+        if (c->alive && c->object && c->object->getActivationState() != ISLAND_SLEEPING)
+            out.push_back(c->object.get());
+    std::sort(out.begin(), out.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+        return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+    });
+}
+
 void WorldImpl::SyncTransforms() {
     Flush();
     if (!movableStale_ && !structureDirty_ && Transform::changes() == syncedChanges_) return;
@@ -1387,14 +1432,7 @@ void WorldImpl::SyncTransforms() {
         world_->updateSingleAabb(b.body.get());
         b.seenVersion = t.version();
     }
-    if (movableStale_) {
-        // Most colliders are the city's, fixed where they were set up: the
-        // scan below only looks at the others, in the same order.
-        movable_.clear();
-        for (auto& cp : colliders_)
-            if (!cp->fixed) movable_.push_back(cp.get());
-        movableStale_ = false;
-    }
+    RefreshMovable();
     for (ColliderRec* cp : movable_) {
         ColliderRec& c = *cp;
         if (!c.alive || c.needsSetup || c.excluded || c.fixed) continue;

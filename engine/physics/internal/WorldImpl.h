@@ -94,11 +94,16 @@ public:
     btDiscreteDynamicsWorld& bullet() { return *world_; }
     btCollisionDispatcher& dispatcher() { return *dispatcher_; }
 
+    // Every Bullet object that may be awake (bodies, characters, triggers
+    // riding on bodies), in Bullet's own order of objects.
+    void AwakeObjects(std::vector<btCollisionObject*>& out);
+
     PhysicsWorld::Stats stats() const;
     float lastStep() const { return lastStep_; }
 
 private:
     void Compact();
+    void RefreshMovable();
     void SetupCollider(ColliderRec& rec);
     void DetachCollider(ColliderRec& rec);
     bool BuildShape(ColliderRec& rec);
