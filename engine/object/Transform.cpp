@@ -9,6 +9,7 @@ namespace engine {
 
 void Transform::Touch() {
     ++version_;
+    ++changes_;
     for (GameObject* c : children_) c->transform().Touch();
 }
 

@@ -73,6 +73,9 @@ public:
     // Bumped on every pose change of this transform or an ancestor's reparenting;
     // physics uses it to tell when a script moved a body.
     uint64_t version() const { return version_; }
+    // Bumped on every pose change of any transform: while it stands still,
+    // no version anywhere has moved.
+    static uint64_t changes() { return changes_; }
 
 private:
     friend class GameObject;
@@ -86,6 +89,7 @@ private:
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::One();
     uint64_t version_ = 0;
+    static inline uint64_t changes_ = 0;
 };
 
 }  // namespace engine

@@ -53,6 +53,8 @@ void PathNodeGenerator::Awake() {
                 GameObject* o =
                     GameObject::Create(road.name + " " + std::to_string(chain.size()), holder);
                 o->layer = TrafficSystem::kPathNodeLayer;
+                // Nodes never move: physics need not look for them having moved.
+                o->isStatic = true;
                 o->transform().SetPosition(seg.centre.PointAt(at) + engine::Vector3{0, height, 0});
                 auto* sphere = o->AddComponent<engine::SphereCollider>();
                 sphere->SetRadius(nodeRadius);

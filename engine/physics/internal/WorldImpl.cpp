@@ -98,6 +98,26 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
+// Bullet's own box update visits every object to pass over the sleeping
+// ones, the city's thousands among them; this one visits only those that may
+// be awake, in the same order, and updates the same boxes.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                  btConstraintSolver* solver, btCollisionConfiguration* config, WorldImpl& world)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), world_(world) {}
+
+    void updateAabbs() override {
+        world_.AwakeObjects(awake_);
+        for (btCollisionObject* o : awake_)
+            if (getForceUpdateAllAabbs() || o->isActive()) updateSingleAabb(o);
+    }
+
+private:
+    WorldImpl& world_;
+    std::vector<btCollisionObject*> awake_;
+};
+
 class OverlapFilter : public btOverlapFilterCallback {
 public:
     explicit OverlapFilter(WorldImpl& world) : world_(world) {}
@@ -452,10 +472,17 @@ WorldImpl::WorldImpl() : contacts_(*this) {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<Dispatcher>(config_.get(), *this);
     dispatcher_->setNearCallback(&NearCallback);
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    auto broadphase = std::make_unique<btDbvtBroadphase>();
+    // The tree of what stands still holds the city's thousands of colliders.
+    // By default every object that comes to rest starts a re-sort of a
+    // hundredth of that tree each step for a hundred steps, and something
+    // (a walker pausing, a car stopping) comes to rest all the time; one
+    // leaf a step keeps it in shape at a fraction of the cost.
+    broadphase->m_fupdates = 0;
+    broadphase_ = std::move(broadphase);
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                       solver_.get(), config_.get());
+    world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                             config_.get(), *this);
     world_->setGravity(gravity_);
     // Static objects are re-boxed by hand when they move; nothing else needs it.
     world_->setForceUpdateAllAabbs(false);
@@ -1356,8 +1383,34 @@ void WorldImpl::Flush() {
     --flushDepth_;
 }
 
+void WorldImpl::RefreshMovable() {
+    if (!movableStale_) return;
+    // Most colliders are the city's, fixed where they were set up: the
+    // scans of what moved only look at the others, in the same order.
+    movable_.clear();
+    for (auto& cp : colliders_)
+        if (!cp->fixed) movable_.push_back(cp.get());
+    movableStale_ = false;
+}
+
+void WorldImpl::AwakeObjects(std::vector<btCollisionObject*>& out) {
+    out.clear();
+    for (auto& b : bodies_)
+        if (b->alive && b->inWorld && b->body) out.push_back(b->body.get());
+    RefreshMovable();
+    // Fixed colliders sleep from the moment they are set up; of the others
+    // only characters and triggers on bodies are kept awake.
+    for (ColliderRec* c : movable_)
+        if (c->alive && c->object && c->object->getActivationState() != ISLAND_SLEEPING)
+            out.push_back(c->object.get());
+    std::sort(out.begin(), out.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+        return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+    });
+}
+
 void WorldImpl::SyncTransforms() {
     Flush();
+    if (!movableStale_ && !structureDirty_ && Transform::changes() == syncedChanges_) return;
     for (auto& bp : bodies_) {
         BodyRec& b = *bp;
         if (!b.alive || !b.body) continue;
@@ -1379,14 +1432,7 @@ void WorldImpl::SyncTransforms() {
         world_->updateSingleAabb(b.body.get());
         b.seenVersion = t.version();
     }
-    if (movableStale_) {
-        // Most colliders are the city's, fixed where they were set up: the
-        // scan below only looks at the others, in the same order.
-        movable_.clear();
-        for (auto& cp : colliders_)
-            if (!cp->fixed) movable_.push_back(cp.get());
-        movableStale_ = false;
-    }
+    RefreshMovable();
     for (ColliderRec* cp : movable_) {
         ColliderRec& c = *cp;
         if (!c.alive || c.needsSetup || c.excluded || c.fixed) continue;
@@ -1410,6 +1456,8 @@ void WorldImpl::SyncTransforms() {
         }
     }
     Flush();
+    // A rebuild above may itself have left something to look at again.
+    syncedChanges_ = structureDirty_ || movableStale_ ? ~uint64_t{0} : Transform::changes();
 }
 
 void WorldImpl::Step(float dt) {

@@ -94,11 +94,16 @@ public:
     btDiscreteDynamicsWorld& bullet() { return *world_; }
     btCollisionDispatcher& dispatcher() { return *dispatcher_; }
 
+    // Every Bullet object that may be awake (bodies, characters, triggers
+    // riding on bodies), in Bullet's own order of objects.
+    void AwakeObjects(std::vector<btCollisionObject*>& out);
+
     PhysicsWorld::Stats stats() const;
     float lastStep() const { return lastStep_; }
 
 private:
     void Compact();
+    void RefreshMovable();
     void SetupCollider(ColliderRec& rec);
     void DetachCollider(ColliderRec& rec);
     bool BuildShape(ColliderRec& rec);
@@ -133,6 +138,9 @@ private:
     // again after every flush that changed the lists.
     std::vector<ColliderRec*> movable_;
     bool movableStale_ = true;
+    // Transform::changes() when the last sync finished: queries in a row
+    // with nothing moved between them need not look again.
+    uint64_t syncedChanges_ = ~uint64_t{0};
     std::vector<std::unique_ptr<JointRec>> joints_;
     std::vector<std::unique_ptr<VehicleRec>> vehicles_;
     uint64_t nextSerial_ = 1;

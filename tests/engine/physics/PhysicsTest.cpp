@@ -119,6 +119,59 @@ TEST_F(PhysicsQueryTest, QueriesSeeObjectsWhereCodeJustPutThem) {
     EXPECT_TRUE(Physics::OverlapSphere({0, 20, 0}, 0.2f).size() == 1);
 }
 
+// A query right after another sees what changed between the two, whatever
+// kind of change it was, with no step between them.
+TEST_F(PhysicsQueryTest, AQueryRightAfterAnotherSeesWhatChangedBetweenThem) {
+    struct Case {
+        const char* name;
+        void (*arrange)(engine::GameObject& box, engine::GameObject& holder);
+        void (*change)(engine::GameObject& box, engine::GameObject& holder);
+        float top;  // where the ray down meets the box afterwards
+    };
+    const Case cases[] = {
+        {"moved by code", [](engine::GameObject&, engine::GameObject&) {},
+         [](engine::GameObject& box, engine::GameObject&) {
+             box.transform().SetPosition(box.transform().position() + Vector3{0, 3, 0});
+         },
+         23.5f},
+        {"moved with its parent", [](engine::GameObject&, engine::GameObject&) {},
+         [](engine::GameObject&, engine::GameObject& holder) {
+             holder.transform().SetPosition({holder.transform().position().x, 2, 30});
+         },
+         22.5f},
+        {"switched on",
+         [](engine::GameObject& box, engine::GameObject&) {
+             box.GetComponent<engine::BoxCollider>()->SetEnabled(false);
+         },
+         [](engine::GameObject& box, engine::GameObject&) {
+             box.GetComponent<engine::BoxCollider>()->SetEnabled(true);
+         },
+         20.5f},
+        {"grown", [](engine::GameObject&, engine::GameObject&) {},
+         [](engine::GameObject& box, engine::GameObject&) {
+             box.GetComponent<engine::BoxCollider>()->SetSize({1, 3, 1});
+         },
+         21.5f},
+    };
+    float x = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        x += 10;
+        engine::GameObject* holder = Make("Holder", {x, 0, 30});
+        engine::GameObject* box = Make("Box", {x, 20, 30}, holder);
+        box->AddComponent<engine::BoxCollider>();
+        c.arrange(*box, *holder);
+        RaycastHit before;
+        bool hitBefore = Physics::Raycast({x, 40, 30}, {0, -1, 0}, before, 100);
+        c.change(*box, *holder);
+        RaycastHit after;
+        ASSERT_TRUE(Physics::Raycast({x, 40, 30}, {0, -1, 0}, after, 100));
+        EXPECT_EQ(after.collider->gameObject(), box);
+        EXPECT_NEAR(after.point.y, c.top, 1e-3f);
+        EXPECT_TRUE(!hitBefore || std::fabs(before.point.y - c.top) > 0.5f);
+    }
+}
+
 TEST_F(PhysicsQueryTest, ASphereSweepFindsTheFirstColliderItMeets) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, 0.5f, {1, 0, 0}, hit, 100, Physics::kAllLayers,

@@ -55,6 +55,7 @@ TEST_F(PathNodeGeneratorTest, LaysChainedNodesAlongEveryRoadOfTheCityClearOfTheJ
             EXPECT_NEAR(line.Project(p).along, n->along, 0.05f);
             EXPECT_NEAR(p.y, gen->height, 1e-4f);
             EXPECT_EQ(o->layer, TrafficSystem::kPathNodeLayer);
+            EXPECT_TRUE(o->isStatic);  // laid once, never moved
             auto* sphere = o->GetComponent<engine::SphereCollider>();
             ASSERT_NE(sphere, nullptr);
             EXPECT_TRUE(sphere->isTrigger());
