@@ -32,16 +32,24 @@ float Hash(int x, int y) {
 }
 }  // namespace
 
-Texture::Texture(std::string name, int width, int height)
+Texture::Texture(std::string name, int width, int height, Format format)
     : name_(std::move(name)),
       width_(std::max(1, width)),
       height_(std::max(1, height)),
-      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 255),
+      format_(format),
+      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) *
+                  static_cast<size_t>(bytesPerPixel()),
+              255),
       id_(g_nextTextureId++) {}
 
 void Texture::SetPixel(int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+    size_t i = static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x);
+    if (format_ == Format::Alpha) {
+        pixels_[i] = a;
+        return;
+    }
+    i *= 4;
     pixels_[i] = r;
     pixels_[i + 1] = g;
     pixels_[i + 2] = b;
