@@ -35,6 +35,13 @@ public:
     Filter filter = Filter::Linear;
     bool mipmaps = true;
 
+    // The next smaller mipmap level of an image of this layout: half the size
+    // (rounded down, at least 1), each pixel the mean of the 2 x 2 it covers.
+    // Made here rather than by the driver, which on a software renderer
+    // compiles shaders for it on first use.
+    static std::vector<uint8_t> HalfSize(const std::vector<uint8_t>& pixels, int width, int height,
+                                         int bytesPerPixel);
+
     uint64_t id() const { return id_; }
     uint64_t version() const { return version_; }
     void MarkChanged() { ++version_; }
