@@ -29,10 +29,12 @@ TEST(HeapSettingsTest, LargeBlocksAreMappedAndHandedBackAfterABiggerOneWasFreed)
     engine::HeapSettings::HandLargeBlocksBack();
     void* big = std::malloc(8 * 1024 * 1024);
     ASSERT_NE(big, nullptr);
+    static_cast<volatile char*>(big)[0] = 1;  // used, so not left out by the compiler
     std::free(big);
     const size_t before = OwnMappings();
     void* block = std::malloc(static_cast<size_t>(engine::HeapSettings::kOwnMappingFrom) * 2);
     ASSERT_NE(block, nullptr);
+    static_cast<volatile char*>(block)[0] = 1;
     EXPECT_EQ(OwnMappings(), before + 1);
     std::free(block);
     EXPECT_EQ(OwnMappings(), before);
