@@ -1,7 +1,5 @@
 #include "engine/audio/AudioClip.h"
 
-#include <algorithm>
-#include <cmath>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -16,13 +14,6 @@ AudioClip AudioClip::Load(const std::string& name) {
 }
 
 namespace {
-std::vector<int16_t> ToPcm(const std::vector<float>& samples) {
-    std::vector<int16_t> out(samples.size());
-    for (size_t i = 0; i < samples.size(); ++i)
-        out[i] = static_cast<int16_t>(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
-    return out;
-}
-
 std::shared_ptr<AudioClip::Data> NewData(std::string name, int sampleRate, int channels) {
     if (channels < 1 || channels > 2) throw std::invalid_argument("a clip has 1 or 2 channels");
     if (sampleRate <= 0) throw std::invalid_argument("a clip's sample rate must be positive");
@@ -37,7 +28,7 @@ std::shared_ptr<AudioClip::Data> NewData(std::string name, int sampleRate, int c
 AudioClip AudioClip::FromSamples(std::string name, int sampleRate, int channels,
                                  std::vector<float> samples) {
     auto d = NewData(std::move(name), sampleRate, channels);
-    d->samples = ToPcm(samples);
+    d->samples = std::move(samples);
     d->samples.resize(d->frames() * static_cast<size_t>(channels));
     return AudioClip(std::move(d));
 }
@@ -53,7 +44,7 @@ void Make(AudioClip::Data& d, const std::function<std::vector<float>()>& make,
         Log::Error("sound \"" + d.name + "\" could not be made, it stays silent: " + e.what());
     }
     samples.resize(d.framesToCome_ * static_cast<size_t>(d.channels));
-    d.samples = ToPcm(samples);
+    d.samples = std::move(samples);
     d.ready_.store(true, std::memory_order_release);
     done.set_value();
 }

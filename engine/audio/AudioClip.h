@@ -1,6 +1,5 @@
 #pragma once
 #include <atomic>
-#include <cstdint>
 #include <functional>
 #include <future>
 #include <memory>
@@ -14,8 +13,7 @@
 
 namespace engine {
 
-// A sound: 16-bit samples (interleaved when stereo) at a sample rate, half
-// the memory of floats (a tune is half a minute of them); made from floats. Shared
+// A sound: float samples (interleaved when stereo) at a sample rate. Shared
 // and read-only; this class is a cheap handle, and an empty one plays
 // nothing. Clips come from the running engine's AudioSystem by name
 // (assets/sounds/<name>.wav, or a synthesiser recipe <name>.json) or are made
@@ -27,9 +25,7 @@ public:
         int sampleRate = 44100;
         int channels = 1;
         // Only to be read once ready() (data() waits for it).
-        std::vector<int16_t> samples;
-        // Sample i as a float, full scale 1.
-        float Sample(size_t i) const { return static_cast<float>(samples[i]) * (1.0f / 32768.0f); }
+        std::vector<float> samples;
         // False while the samples are still being made in the background (see
         // Rendering); such a clip plays on as silence until they are there.
         bool ready() const { return ready_.load(std::memory_order_acquire); }

@@ -111,10 +111,10 @@ void AudioMixer::Mix(float* out, int frames) {
             const float frac = static_cast<float>(p.position - static_cast<double>(i0));
             float l, r;
             if (c.channels == 2) {
-                l = c.Sample(i0 * 2) + (c.Sample(i1 * 2) - c.Sample(i0 * 2)) * frac;
-                r = c.Sample(i0 * 2 + 1) + (c.Sample(i1 * 2 + 1) - c.Sample(i0 * 2 + 1)) * frac;
+                l = c.samples[i0 * 2] + (c.samples[i1 * 2] - c.samples[i0 * 2]) * frac;
+                r = c.samples[i0 * 2 + 1] + (c.samples[i1 * 2 + 1] - c.samples[i0 * 2 + 1]) * frac;
             } else {
-                l = r = c.Sample(i0) + (c.Sample(i1) - c.Sample(i0)) * frac;
+                l = r = c.samples[i0] + (c.samples[i1] - c.samples[i0]) * frac;
             }
             out[f * 2] += l * gain;
             out[f * 2 + 1] += r * gain;

@@ -76,8 +76,8 @@ TEST(AudioClipTest, TheMadeSamplesAlwaysMatchThePromisedLength) {
         worker.join();
         EXPECT_EQ(clip.data()->samples.size(), 200u);
         EXPECT_EQ(clip.data()->frames(), 100u);
-        EXPECT_FLOAT_EQ(clip.data()->Sample(0), c.fails ? 0.0f : 0.25f);
-        EXPECT_FLOAT_EQ(clip.data()->Sample(199), c.made >= 200 ? 0.25f : 0.0f);
+        EXPECT_FLOAT_EQ(clip.data()->samples[0], c.fails ? 0.0f : 0.25f);
+        EXPECT_FLOAT_EQ(clip.data()->samples[199], c.made >= 200 ? 0.25f : 0.0f);
         EXPECT_EQ(log.Contains("sound \"tune\" could not be made"), c.fails);
     }
 }

@@ -53,10 +53,9 @@ TEST(AudioSystemTest, LoadsWavFilesAtTheOutputRate) {
     EXPECT_EQ(c.channels(), 2);
     EXPECT_EQ(c.data()->sampleRate, 44100);
     EXPECT_NEAR(c.length(), 0.5f, 0.01f);
-    const AudioClip::Data* d = c.data();
-    const size_t mid = d->samples.size() / 2 & ~size_t{1};
-    EXPECT_NEAR(d->Sample(mid), 0.5f, 0.01f);
-    EXPECT_NEAR(d->Sample(mid + 1), 0.0f, 0.01f);
+    const auto& d = c.data()->samples;
+    EXPECT_NEAR(d[d.size() / 2 & ~size_t{1}], 0.5f, 0.01f);
+    EXPECT_NEAR(d[(d.size() / 2 & ~size_t{1}) + 1], 0.0f, 0.01f);
 }
 
 TEST(AudioSystemTest, MissingBrokenAndOutsideNamesSayWhy) {
@@ -109,9 +108,7 @@ TEST(AudioSystemTest, ShippedSoundsRender) {
         EXPECT_LE(c.length(), n.maxLength);
         float peak = 0;
         size_t atLimit = 0;
-        const AudioClip::Data* d = c.data();
-        for (size_t i = 0; i < d->samples.size(); ++i) {
-            const float s = d->Sample(i);
+        for (float s : c.data()->samples) {
             peak = std::max(peak, std::fabs(s));
             if (std::fabs(s) >= 0.999f) ++atLimit;
         }
