@@ -76,8 +76,8 @@ AudioClip AudioClip::OnDemand(std::string name, int sampleRate, int channels, si
     // The thread holds the clip, not the clip itself (that would never let it go).
     d->begin_ = [done, make = std::move(make),
                  makers = std::move(makers)](const std::shared_ptr<const Data>& self) {
-        auto d = std::const_pointer_cast<Data>(self);
-        std::thread worker([d, done, make] { Make(*d, make, *done); });
+        auto clip = std::const_pointer_cast<Data>(self);
+        std::thread worker([clip, done, make] { Make(*clip, make, *done); });
         if (!makers || !makers->Adopt(worker)) worker.join();
     };
     return AudioClip(std::move(d));
