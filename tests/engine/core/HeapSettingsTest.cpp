@@ -27,12 +27,15 @@ TEST(HeapSettingsTest, LargeBlocksAreMappedAndHandedBackAfterABiggerOneWasFreed)
     GTEST_SKIP() << "needs glibc's own allocator";
 #else
     engine::HeapSettings::HandLargeBlocksBack();
-    void* big = std::malloc(8 * 1024 * 1024);
+    // Sizes no free piece of the test program's heap has (a block is only
+    // mapped when the heap cannot serve it); glibc raises its threshold to a
+    // freed mapped block's size up to 32 MiB.
+    void* big = std::malloc(24u << 20);
     ASSERT_NE(big, nullptr);
     static_cast<volatile char*>(big)[0] = 1;  // used, so not left out by the compiler
     std::free(big);
     const size_t before = OwnMappings();
-    void* block = std::malloc(static_cast<size_t>(engine::HeapSettings::kOwnMappingFrom) * 2);
+    void* block = std::malloc(16u << 20);
     ASSERT_NE(block, nullptr);
     static_cast<volatile char*>(block)[0] = 1;
     EXPECT_EQ(OwnMappings(), before + 1);
