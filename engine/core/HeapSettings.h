@@ -9,13 +9,13 @@ namespace engine {
 // stays resident. The game fixes that threshold instead.
 class HeapSettings {
 public:
-    // Blocks of 256 KiB and more get their own mapping and go back to the
-    // system when freed; free memory above 1 MiB at the heap's top is given
+    // Blocks of 1 MiB and more get their own mapping and go back to the
+    // system when freed; free memory above 4 MiB at the heap's top is given
     // back too. Call once, first thing. Does nothing without glibc.
     static void HandLargeBlocksBack();
 
-    static constexpr int kOwnMappingFrom = 256 * 1024;
-    static constexpr int kTrimAbove = 1024 * 1024;
+    static constexpr int kOwnMappingFrom = 1024 * 1024;
+    static constexpr int kTrimAbove = 4 * 1024 * 1024;
 };
 
 }  // namespace engine
