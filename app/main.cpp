@@ -9,8 +9,10 @@
 #include "app/Paths.h"
 #include "app/SaveCommand.h"
 #include "app/WindowRunner.h"
+#include "engine/core/HeapSettings.h"
 
 int main(int argc, char** argv) {
+    engine::HeapSettings::HandLargeBlocksBack();
     std::vector<std::string> args(argv + 1, argv + argc);
     app::CommandLine cl;
     if (auto error = app::CommandLine::Parse(args, cl)) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -40,6 +41,23 @@ public:
         std::atomic<bool> ready_{true};
         size_t framesToCome_ = 0;
         std::shared_future<void> made_;
+        // Set for a clip made only once asked for (OnDemand): starts making it.
+        std::function<void(const std::shared_ptr<const Data>&)> begin_;
+        mutable std::once_flag begun_;
+    };
+
+    // Who runs the threads that make on-demand clips: `Adopt` takes one and
+    // joins it later, or refuses (returns false) once it is closing, and the
+    // clip is then made where it is asked for.
+    class Makers {
+    public:
+        bool Adopt(std::thread& worker);
+        void JoinAll();
+
+    private:
+        std::mutex mutex_;
+        std::vector<std::thread> threads_;
+        bool closed_ = false;
     };
 
     AudioClip() = default;
@@ -59,6 +77,14 @@ public:
     // join. Whatever `make` returns is cut or padded to `frames`.
     static AudioClip Rendering(std::string name, int sampleRate, int channels, size_t frames,
                                std::function<std::vector<float>()> make, std::thread& worker);
+    // The same, but nothing is made until the clip is asked for: played where
+    // it is heard (Prepare) or its samples read (data()). A tune nobody hears
+    // (no sound device, a headless run) then costs neither time nor memory.
+    static AudioClip OnDemand(std::string name, int sampleRate, int channels, size_t frames,
+                              std::function<std::vector<float>()> make,
+                              std::shared_ptr<Makers> makers);
+    // Starts making an on-demand clip's samples in the background (once).
+    void Prepare() const;
 
     bool valid() const { return data_ != nullptr; }
     explicit operator bool() const { return valid(); }

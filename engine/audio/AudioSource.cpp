@@ -58,15 +58,20 @@ void AudioSource::SetLoop(bool value) {
 
 void AudioSource::Play() {
     if (!CanPlay("Play")) return;
-    AudioMixer& m = AudioSystem::Current().mixer();
+    AudioSystem& audio = AudioSystem::Current();
+    AudioMixer& m = audio.mixer();
     if (voice_) m.Stop(voice_);
     paused_ = false;
+    // A tune is only made where it is heard.
+    if (audio.deviceOpen()) clip.Prepare();
     voice_ = m.Start(clip.shared(), {mute_ ? 0.0f : volume_, pitch_, loop_, false});
 }
 
 void AudioSource::PlayOneShot(const AudioClip& oneShot, float volumeScale) {
     if (!CanPlay("PlayOneShot") || !oneShot.valid()) return;
-    AudioMixer& m = AudioSystem::Current().mixer();
+    AudioSystem& audio = AudioSystem::Current();
+    AudioMixer& m = audio.mixer();
+    if (audio.deviceOpen()) oneShot.Prepare();
     const float scale = std::max(0.0f, volumeScale);
     uint32_t id =
         m.Start(oneShot.shared(), {(mute_ ? 0.0f : volume_) * scale, pitch_, false, paused_});

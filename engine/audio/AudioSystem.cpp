@@ -53,7 +53,7 @@ AudioClip LoadWav(const std::filesystem::path& file, const std::string& name) {
 constexpr double kBackgroundSeconds = 4.0;
 
 AudioClip LoadRecipe(const std::filesystem::path& file, const std::string& name,
-                     std::vector<std::thread>& workers, std::mutex& oneAtATime) {
+                     const std::shared_ptr<AudioClip::Makers>& makers) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
@@ -67,27 +67,27 @@ AudioClip LoadRecipe(const std::filesystem::path& file, const std::string& name,
     if (static_cast<double>(frames) < kBackgroundSeconds * Synthesizer::kSampleRate)
         return AudioClip::FromSamples(name, Synthesizer::kSampleRate, 1,
                                       Synthesizer::RenderScore(*score));
-    std::thread worker;
-    // One tune at a time: making one needs several times its own size.
-    AudioClip clip = AudioClip::Rendering(
+    return AudioClip::OnDemand(
         name, Synthesizer::kSampleRate, 1, frames,
-        [score, &oneAtATime] {
+        [score] {
+            // One tune at a time: making one needs several times its own size.
+            static std::mutex oneAtATime;
             std::lock_guard<std::mutex> lock(oneAtATime);
             return Synthesizer::RenderScore(*score);
         },
-        worker);
-    workers.push_back(std::move(worker));
-    return clip;
+        makers);
 }
 
 }  // namespace
 
 AudioSystem::AudioSystem(Engine& engine)
-    : engine_(engine), root_(engine.config().assetRoot / "sounds") {}
+    : engine_(engine),
+      root_(engine.config().assetRoot / "sounds"),
+      makers_(std::make_shared<AudioClip::Makers>()) {}
 
 AudioSystem::~AudioSystem() {
     CloseDevice();
-    for (std::thread& t : workers_) t.join();
+    makers_->JoinAll();
 }
 
 AudioSystem& AudioSystem::Current() {
@@ -108,7 +108,7 @@ AudioClip AudioSystem::Clip(const std::string& name) {
     if (std::filesystem::exists(wav))
         clip = LoadWav(wav, name);
     else if (std::filesystem::exists(recipe))
-        clip = LoadRecipe(recipe, name, workers_, renderOne_);
+        clip = LoadRecipe(recipe, name, makers_);
     else
         throw std::runtime_error("no sound \"" + name + "\": neither " + wav.string() + " nor " +
                                  recipe.string() + " exists");

@@ -39,8 +39,9 @@ public:
 
     // assets/sounds/<name>.wav, else the recipe assets/sounds/<name>.json
     // (see Synthesizer), else a clip registered under that name. Loaded once.
-    // A recipe of 4 s or more (a tune) is made in the background: the clip
-    // comes back at once and plays as silence until its samples are there.
+    // A recipe of 4 s or more (a tune) is made in the background once it is
+    // first played with a sound device open (or its samples are read): the
+    // clip comes back at once and plays as silence until they are there.
     // Throws std::runtime_error naming the file when none loads.
     AudioClip Clip(const std::string& name);
     void RegisterClip(const AudioClip& clip);
@@ -74,9 +75,8 @@ private:
     AudioMixer mixer_;
     std::unique_ptr<AudioDevice> device_;
     std::map<std::string, AudioClip> clips_;
-    // Clips being made in the background (joined when the system goes).
-    std::vector<std::thread> workers_;
-    std::mutex renderOne_;
+    // Makes tunes in the background (joined when the system goes).
+    std::shared_ptr<AudioClip::Makers> makers_;
     float masterVolume_ = 1.0f;
     int listeners_ = 0;
     int enabledListeners_ = 0;

@@ -320,15 +320,36 @@ GLuint GlRenderer::Impl::TextureFor(const TextureRef& tex) {
     g.source = tex;
     glBindTexture(GL_TEXTURE_2D, g.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA,
+    const bool alpha = tex->format() == Texture::Format::Alpha;
+    const GLint internal = alpha ? GL_R8 : GL_RGBA8;
+    const GLenum layout = alpha ? GL_RED : GL_RGBA;
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, tex->width(), tex->height(), 0, layout,
                  GL_UNSIGNED_BYTE, tex->pixels().data());
+    if (alpha) {
+        // Coverage alone, read by the shaders as white with that alpha.
+        const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, swizzle[0]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swizzle[1]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle[2]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle[3]);
+    }
     GLint wrap = tex->wrap == Texture::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     bool point = tex->filter == Texture::Filter::Point;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
     if (tex->mipmaps) {
-        glGenerateMipmap(GL_TEXTURE_2D);
+        // The levels are made here: glGenerateMipmap costs llvmpipe a shader
+        // compile per texture layout on first use, on the frame that needs it.
+        std::vector<uint8_t> level = tex->pixels();
+        int w = tex->width(), h = tex->height();
+        for (GLint n = 1; w > 1 || h > 1; ++n) {
+            level = Texture::HalfSize(level, w, h, tex->bytesPerPixel());
+            w = std::max(1, w / 2);
+            h = std::max(1, h / 2);
+            glTexImage2D(GL_TEXTURE_2D, n, internal, w, h, 0, layout, GL_UNSIGNED_BYTE,
+                         level.data());
+        }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                         point ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
     } else {

@@ -32,20 +32,53 @@ float Hash(int x, int y) {
 }
 }  // namespace
 
-Texture::Texture(std::string name, int width, int height)
+Texture::Texture(std::string name, int width, int height, Format format)
     : name_(std::move(name)),
       width_(std::max(1, width)),
       height_(std::max(1, height)),
-      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 255),
+      format_(format),
+      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) *
+                  static_cast<size_t>(bytesPerPixel()),
+              255),
       id_(g_nextTextureId++) {}
 
 void Texture::SetPixel(int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+    size_t i = static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x);
+    if (format_ == Format::Alpha) {
+        pixels_[i] = a;
+        return;
+    }
+    i *= 4;
     pixels_[i] = r;
     pixels_[i + 1] = g;
     pixels_[i + 2] = b;
     pixels_[i + 3] = a;
+}
+
+std::vector<uint8_t> Texture::HalfSize(const std::vector<uint8_t>& pixels, int width, int height,
+                                       int bpp) {
+    const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+    const auto at = [&](int x, int y, int c) {
+        // An odd last row or column (or a side of 1) repeats its neighbour.
+        x = std::min(x, width - 1);
+        y = std::min(y, height - 1);
+        return static_cast<unsigned>(
+            pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) *
+                       static_cast<size_t>(bpp) +
+                   static_cast<size_t>(c)]);
+    };
+    std::vector<uint8_t> out(static_cast<size_t>(w) * static_cast<size_t>(h) *
+                             static_cast<size_t>(bpp));
+    size_t i = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < bpp; ++c)
+                out[i++] = static_cast<uint8_t>((at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) +
+                                                 at(2 * x, 2 * y + 1, c) +
+                                                 at(2 * x + 1, 2 * y + 1, c) + 2) /
+                                                4);
+    return out;
 }
 
 std::shared_ptr<Texture> Texture::Builtin(const std::string& name) {

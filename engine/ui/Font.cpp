@@ -159,19 +159,14 @@ const Font::Atlas& Font::AtlasFor(int px) {
         offset += static_cast<size_t>(r.count);
     }
 
-    a.texture = std::make_shared<Texture>(name_ + "@" + std::to_string(px), side, height);
+    a.texture = std::make_shared<Texture>(name_ + "@" + std::to_string(px), side, height,
+                                          Texture::Format::Alpha);
     a.texture->wrap = Texture::Wrap::Clamp;
     a.texture->mipmaps = false;
     auto& pix = a.texture->pixels();
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < side; ++x) {
-            size_t dst = (static_cast<size_t>(height - 1 - y) * static_cast<size_t>(side) +
-                          static_cast<size_t>(x)) *
-                         4;
-            pix[dst] = pix[dst + 1] = pix[dst + 2] = 255;
-            pix[dst + 3] =
-                bitmap[static_cast<size_t>(y) * static_cast<size_t>(side) + static_cast<size_t>(x)];
-        }
+        std::copy_n(bitmap.begin() + static_cast<std::ptrdiff_t>(y) * side, side,
+                    pix.begin() + static_cast<std::ptrdiff_t>(height - 1 - y) * side);
     atlases_.push_front(std::move(a));
     if (atlases_.size() > kMaxAtlases) atlases_.pop_back();
     return atlases_.front();

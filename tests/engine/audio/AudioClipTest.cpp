@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -77,6 +79,49 @@ TEST(AudioClipTest, TheMadeSamplesAlwaysMatchThePromisedLength) {
         EXPECT_FLOAT_EQ(clip.data()->samples[0], c.fails ? 0.0f : 0.25f);
         EXPECT_FLOAT_EQ(clip.data()->samples[199], c.made >= 200 ? 0.25f : 0.0f);
         EXPECT_EQ(log.Contains("sound \"tune\" could not be made"), c.fails);
+    }
+}
+
+// An on-demand clip makes nothing until it is asked for, then once, however
+// often it is asked; once its makers close it is made where it is asked for.
+TEST(AudioClipTest, AnOnDemandClipIsMadeOnceWhenFirstAskedFor) {
+    struct Case {
+        bool prepareFirst;
+        bool makersClosed;
+    };
+    for (Case c : {Case{true, false}, Case{false, false}, Case{false, true}, Case{true, true}}) {
+        SCOPED_TRACE(testing::Message() << c.prepareFirst << c.makersClosed);
+        auto makers = std::make_shared<AudioClip::Makers>();
+        if (c.makersClosed) makers->JoinAll();
+        auto made = std::make_shared<std::atomic<int>>(0);
+        AudioClip clip = AudioClip::OnDemand(
+            "tune", AudioMixer::kOutputRate, 1, 100,
+            [made] {
+                ++*made;
+                return std::vector<float>(100, 0.5f);
+            },
+            makers);
+        EXPECT_FLOAT_EQ(clip.length(), 100.0f / AudioMixer::kOutputRate);
+        // Played without being asked for: silent, on time, nothing made.
+        AudioMixer m;
+        uint32_t id = m.Start(clip.shared(), {1.0f, 1.0f, true, false});
+        std::vector<float> out(2 * 50);
+        m.Mix(out.data(), 50);
+        for (float s : out) ASSERT_EQ(s, 0.0f);
+        EXPECT_EQ(*made, 0);
+
+        if (c.prepareFirst) {
+            clip.Prepare();
+            clip.Prepare();
+        }
+        ASSERT_EQ(clip.data()->samples.size(), 100u);
+        EXPECT_TRUE(clip.shared()->ready());
+        clip.Prepare();
+        m.Mix(out.data(), 50);
+        EXPECT_FLOAT_EQ(out[0], 0.5f);
+        EXPECT_TRUE(m.Exists(id));
+        makers->JoinAll();
+        EXPECT_EQ(*made, 1);
     }
 }
 

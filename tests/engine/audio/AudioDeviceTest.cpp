@@ -1,6 +1,7 @@
 #include "engine/audio/AudioDevice.h"
 
 #include <gtest/gtest.h>
+#include <atomic>
 
 #include <chrono>
 #include <cmath>
@@ -121,6 +122,33 @@ TEST_F(AudioDeviceTest, MasterVolumeZeroIsSilent) {
     Measured m = PlayTone(false, 0.0f);
     EXPECT_GE(m.samples, 13230u * 2);
     EXPECT_EQ(m.peak, 0);
+}
+
+// Where it is heard, a tune is made once it is played, in the background.
+TEST_F(AudioDeviceTest, APlayedTuneIsMadeOnceWhereItIsHeard) {
+    auto made = std::make_shared<std::atomic<int>>(0);
+    AudioClip tune = AudioClip::OnDemand(
+        "Tune", 44100, 1, 4410,
+        [made] {
+            ++*made;
+            return std::vector<float>(4410, 0.5f);
+        },
+        nullptr);
+    GameObject* o = GameObject::Create("Speaker");
+    auto* source = o->AddComponent<AudioSource>();
+    source->clip = tune;
+    AudioSystem& audio = AudioSystem::Current();
+    ASSERT_TRUE(audio.OpenDevice());
+    source->Play();
+    source->PlayOneShot(tune);
+    // Made without anyone reading it (the bound is only for a hang).
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!tune.shared()->ready() && std::chrono::steady_clock::now() < until)
+        std::this_thread::yield();
+    EXPECT_TRUE(tune.shared()->ready());
+    EXPECT_EQ(*made, 1);
+    EXPECT_EQ(tune.data()->samples.size(), 4410u);
+    audio.CloseDevice();
 }
 
 TEST_F(AudioDeviceTest, NoDeviceMeansOneWarningAndTheGameCarriesOn) {

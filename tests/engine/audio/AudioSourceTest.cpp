@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/audio/AudioListener.h"
@@ -200,6 +203,25 @@ TEST_F(AudioSourceTest, ClipFieldLoadsFromSceneDataAndUnknownSoundsFailTheLoad) 
     EXPECT_FALSE(eng_->scenes().LoadNow("Bad", &error));
     EXPECT_NE(error.find("clip"), std::string::npos) << error;
     EXPECT_NE(error.find("Bleep"), std::string::npos) << error;
+}
+
+// Without a sound device nothing is heard, so a tune played there is never
+// made; it still plays on time.
+TEST_F(AudioSourceTest, ATuneIsNotMadeWithoutASoundDevice) {
+    auto made = std::make_shared<std::atomic<int>>(0);
+    AudioClip tune = AudioClip::OnDemand(
+        "Tune", 44100, 1, 44100 / 10,
+        [made] {
+            ++*made;
+            return std::vector<float>(4410, 0.5f);
+        },
+        nullptr);
+    source_->clip = tune;
+    source_->Play();
+    source_->PlayOneShot(tune);
+    EXPECT_TRUE(source_->isPlaying());
+    EXPECT_EQ(FramesUntilSilent(), 5);
+    EXPECT_EQ(*made, 0);
 }
 
 }  // namespace
