@@ -393,7 +393,12 @@ bool AutoPlayer::SteerRoundWhatIsAhead(packages::Autopilot& pilot, engine::GameO
     constexpr float kSideSpeed = 2.5f;  // m/s sideways: a brisk lane change
     const float dt = engine::Time::deltaTime();
     const engine::Vector3 at = vehicle.transform().position();
-    engine::Vector3 forward = vehicle.transform().forward();
+    // The lanes are looked down along the route, not along the bus: halfway
+    // through a lane change the bus points across them, and a look along it
+    // would pass beside a car standing in the lane it goes back to.
+    engine::Vector3 forward = pilot.route().line.points().size() >= 2
+                                  ? pilot.route().line.DirectionAt(pilot.progress())
+                                  : vehicle.transform().forward();
     forward.y = 0;
     forward = forward.Normalized();
     const engine::Vector3 right{forward.z, 0, -forward.x};

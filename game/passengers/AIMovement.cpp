@@ -1,15 +1,31 @@
 #include "game/passengers/AIMovement.h"
 
+#include <vector>
+
 #include "engine/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/object/GameObject.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/Camera.h"
 
 namespace game {
 
 namespace {
 // Closer than this to a waypoint is there.
 constexpr float kArrival = 0.5f;
+// Beyond this from every camera a figure is a few pixels tall: it walks its
+// loop without meeting things, which costs nothing, where the controller's
+// sweeps through the city cost the most of a headless step.
+constexpr float kSeenRange = 80.0f;
+
+// Without any camera nothing tells what is seen, so every walker meets things.
+bool MaybeSeen(const engine::Vector3& at) {
+    const std::vector<engine::Camera*> cameras = engine::Camera::allCameras();
+    if (cameras.empty()) return true;
+    for (const engine::Camera* c : cameras)
+        if ((c->transform().position() - at).SqrMagnitude() <= kSeenRange * kSeenRange) return true;
+    return false;
+}
 }  // namespace
 
 void AIMovement::Awake() {
@@ -43,7 +59,8 @@ void AIMovement::Update() {
     if (moveDirection.Magnitude() >= kArrival) {
         transform().SetRotation(engine::Quaternion::LookRotation(moveDirection));
         const engine::Vector3 step = moveDirection.Normalized() * speed * dt;
-        if (engine::CharacterController* cc = thisCharcterController.Get())
+        engine::CharacterController* cc = thisCharcterController.Get();
+        if (cc && MaybeSeen(here))
             cc->Move(step);
         else
             transform().SetPosition(here + step);

@@ -9,6 +9,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/TemplateLibrary.h"
 #include "support/GameFixture.h"
@@ -124,6 +125,47 @@ TEST_F(AIMovementTest, ItKeepsItsOwnHeightWhateverTheWaypointHeight) {
     EXPECT_LT(at.y, 0.2f);  // walked on the ground
     // The shared waypoint itself is left where it is.
     EXPECT_EQ(m->waypoints[0]->transform().position().y, 3.0f);
+}
+
+// A wall across the walk: a walker a camera may show is stopped by it; one
+// beyond sight of every camera walks on without meeting it; with no camera at
+// all, it is stopped as well.
+TEST_F(AIMovementTest, OnlyAWalkerNoCameraCanShowPassesThroughWhatIsInTheWay) {
+    struct Case {
+        const char* name;
+        bool camera;
+        Vector3 cameraAt;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"no camera", false, {}, false},
+        {"camera 10 m away", true, {0, 2, -10}, false},
+        {"camera 75 m away", true, {0, 2, -70}, false},
+        {"camera 90 m away", true, {0, 2, -85}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* wall = GameObject::Create("Wall");
+        wall->transform().SetPosition({0, 1, 5});
+        wall->AddComponent<engine::BoxCollider>()->SetSize({20, 2, 0.5f});
+        GameObject* cam = nullptr;
+        if (c.camera) {
+            cam = GameObject::Create("Camera");
+            cam->transform().SetPosition(c.cameraAt);
+            cam->AddComponent<engine::Camera>();
+        }
+        AIMovement* m = Walker({0, 0, 0}, {{0, 0, 10}}, 2, 1);
+        Step(300);  // six seconds at 2 m/s: far past the wall if nothing holds it
+        const float z = m->transform().position().z;
+        if (c.passes)
+            EXPECT_GT(z, 9.0f);
+        else
+            EXPECT_LT(z, 4.8f);
+        engine::Destroy(wall);
+        if (cam) engine::Destroy(cam);
+        engine::Destroy(m->gameObject()->transform().parent());
+        Step();
+    }
 }
 
 TEST_F(AIMovementTest, TheLoopTemplateWalksItsTwoPedestrians) {
