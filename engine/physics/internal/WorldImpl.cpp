@@ -113,9 +113,20 @@ public:
             if (getForceUpdateAllAabbs() || o->isActive()) updateSingleAabb(o);
     }
 
+    // Bullet's own looks at every collision object of the city for the few
+    // kinematic bodies; ours looks at the bodies alone. Each body's save
+    // stands by itself, so the order does not matter.
+    void saveKinematicState(btScalar timeStep) override {
+        world_.Bodies(bodies_);
+        for (btRigidBody* b : bodies_)
+            if (b->getActivationState() != ISLAND_SLEEPING && b->isKinematicObject())
+                b->saveKinematicState(timeStep);
+    }
+
 private:
     WorldImpl& world_;
     std::vector<btCollisionObject*> awake_;
+    std::vector<btRigidBody*> bodies_;
 };
 
 class OverlapFilter : public btOverlapFilterCallback {
@@ -1406,6 +1417,12 @@ void WorldImpl::AwakeObjects(std::vector<btCollisionObject*>& out) {
     std::sort(out.begin(), out.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
         return a->getWorldArrayIndex() < b->getWorldArrayIndex();
     });
+}
+
+void WorldImpl::Bodies(std::vector<btRigidBody*>& out) const {
+    out.clear();
+    for (const auto& b : bodies_)
+        if (b->alive && b->inWorld && b->body) out.push_back(b->body.get());
 }
 
 void WorldImpl::SyncTransforms() {

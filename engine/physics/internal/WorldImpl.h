@@ -97,6 +97,8 @@ public:
     // Every Bullet object that may be awake (bodies, characters, triggers
     // riding on bodies), in Bullet's own order of objects.
     void AwakeObjects(std::vector<btCollisionObject*>& out);
+    // Every rigid body in the world, in the order they were made.
+    void Bodies(std::vector<btRigidBody*>& out) const;
 
     PhysicsWorld::Stats stats() const;
     float lastStep() const { return lastStep_; }
