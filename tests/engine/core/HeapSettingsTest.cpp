@@ -10,14 +10,12 @@
 
 namespace {
 
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
 // Blocks the C library maps on their own, which go back to the system when freed.
 size_t OwnMappings() {
-#if defined(__GLIBC__)
     return mallinfo2().hblks;
-#else
-    return 0;
-#endif
 }
+#endif
 
 // Left to itself, glibc stops mapping blocks of a size it has seen freed, and
 // keeps them in the heap; set, a large block is mapped and handed back even
