@@ -203,8 +203,7 @@ int RunBenchmark(const CommandLine& cl, std::ostream& out) {
         Clock::time_point gathered = Clock::now();
         renderer.RenderScene(list);
         Clock::time_point sceneSent = Clock::now();
-        engine::FrameBuilder::BuildInterface(list.ui);
-        engine::FrameBuilder::BuildOverlay(list.overlay, list.width, list.height);
+        engine::FrameBuilder::BuildScreen(list);
         Clock::time_point interfaceGathered = Clock::now();
         renderer.RenderInterface(list);
         Clock::time_point drawn = Clock::now();

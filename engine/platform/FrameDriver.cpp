@@ -22,8 +22,7 @@ void FrameDriver::Draw(Renderer& renderer, RenderList& scratch, int width, int h
     FrameBuilder::BuildScene(scratch, width, height);
     renderer.RenderScene(scratch);
     // Gathered while the renderer's threads draw the views.
-    FrameBuilder::BuildInterface(scratch.ui);
-    FrameBuilder::BuildOverlay(scratch.overlay, scratch.width, scratch.height);
+    FrameBuilder::BuildScreen(scratch);
     renderer.RenderInterface(scratch);
 }
 

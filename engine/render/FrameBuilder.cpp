@@ -256,6 +256,10 @@ void FrameBuilder::BuildOverlay(UiDrawList& out, int width, int height) {
 
 void FrameBuilder::Build(RenderList& out, int width, int height) {
     BuildScene(out, width, height);
+    BuildScreen(out);
+}
+
+void FrameBuilder::BuildScreen(RenderList& out) {
     BuildInterface(out.ui);
     BuildOverlay(out.overlay, out.width, out.height);
 }

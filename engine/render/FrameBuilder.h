@@ -14,6 +14,8 @@ public:
     // Build without the interface and the overlay (left empty), so they can
     // be gathered while the views are drawn.
     static void BuildScene(RenderList& out, int width, int height);
+    // The interface and the overlay of a frame BuildScene gathered, at its size.
+    static void BuildScreen(RenderList& out);
     // The interface alone (also used by tests and the null renderer).
     static void BuildInterface(UiDrawList& out);
     static void BuildOverlay(UiDrawList& out, int width, int height);
