@@ -341,10 +341,10 @@ GLuint GlRenderer::Impl::TextureFor(const TextureRef& tex) {
     if (tex->mipmaps) {
         // The levels are made here: glGenerateMipmap costs llvmpipe a shader
         // compile per texture layout on first use, on the frame that needs it.
-        std::vector<uint8_t> level = tex->pixels();
+        std::vector<uint8_t> level;
         int w = tex->width(), h = tex->height();
         for (GLint n = 1; w > 1 || h > 1; ++n) {
-            level = Texture::HalfSize(level, w, h, tex->bytesPerPixel());
+            level = Texture::HalfSize(n == 1 ? tex->pixels() : level, w, h, tex->bytesPerPixel());
             w = std::max(1, w / 2);
             h = std::max(1, h / 2);
             glTexImage2D(GL_TEXTURE_2D, n, internal, w, h, 0, layout, GL_UNSIGNED_BYTE,
