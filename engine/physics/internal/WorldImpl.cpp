@@ -1406,8 +1406,7 @@ void WorldImpl::RefreshMovable() {
 
 void WorldImpl::AwakeObjects(std::vector<btCollisionObject*>& out) {
     out.clear();
-    for (auto& b : bodies_)
-        if (b->alive && b->inWorld && b->body) out.push_back(b->body.get());
+    ForEachBodyInWorld([&](btRigidBody* b) { out.push_back(b); });
     RefreshMovable();
     // Fixed colliders sleep from the moment they are set up; of the others
     // only characters and triggers on bodies are kept awake.
@@ -1421,8 +1420,7 @@ void WorldImpl::AwakeObjects(std::vector<btCollisionObject*>& out) {
 
 void WorldImpl::Bodies(std::vector<btRigidBody*>& out) const {
     out.clear();
-    for (const auto& b : bodies_)
-        if (b->alive && b->inWorld && b->body) out.push_back(b->body.get());
+    ForEachBodyInWorld([&](btRigidBody* b) { out.push_back(b); });
 }
 
 void WorldImpl::SyncTransforms() {

@@ -106,6 +106,12 @@ public:
 private:
     void Compact();
     void RefreshMovable();
+    // Calls `f` with each rigid body now in Bullet's world, in the order they were made.
+    template <class F>
+    void ForEachBodyInWorld(F f) const {
+        for (const auto& b : bodies_)
+            if (b->alive && b->inWorld && b->body) f(b->body.get());
+    }
     void SetupCollider(ColliderRec& rec);
     void DetachCollider(ColliderRec& rec);
     bool BuildShape(ColliderRec& rec);
