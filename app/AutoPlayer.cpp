@@ -411,11 +411,8 @@ bool AutoPlayer::SteerRoundWhatIsAhead(packages::Autopilot& pilot, engine::GameO
             at + right * (offset - pilot.lateralOffset) + engine::Vector3::Up() * 1.2f;
         for (const engine::RaycastHit& h : engine::Physics::SphereCastAll(
                  from - forward * 6.0f, 1.2f, forward, length + 6.0f,
-                 engine::Physics::kDefaultRaycastLayers, engine::QueryTriggerInteraction::Ignore)) {
-            engine::GameObject* other = h.collider ? h.collider->gameObject() : nullptr;
-            if (other && !other->CompareTag("Road") && !other->transform().IsChildOf(vehicle))
-                return false;
-        }
+                 engine::Physics::kDefaultRaycastLayers, engine::QueryTriggerInteraction::Ignore))
+            if (!pilot.Ignored(h)) return false;
         return true;
     };
     bool changed = false;

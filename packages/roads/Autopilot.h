@@ -72,6 +72,9 @@ public:
     // Metres from the front bumper to the nearest obstacle the sensor sees
     // (infinity when none).
     float obstacleDistance() const { return obstacle_; }
+    // A sweep's hit that is no obstacle to this vehicle: the road, the
+    // vehicle itself, or what it tows.
+    bool Ignored(const engine::RaycastHit& h) const;
     // What the sensor saw nearest (null when nothing).
     engine::GameObject* obstacle() const { return obstacleObject_.Get(); }
     float targetSpeed() const { return targetSpeed_ * 3.6f; }  // km/h, this step's aim
@@ -99,7 +102,6 @@ private:
     float EnvelopeMin(float from, float to) const;
     float Sense(float sPos, float speed) const;
     float SensorRadius() const;
-    bool Ignored(const engine::RaycastHit& h) const;
     // The first thing within reach behind the rear bumper (null: clear).
     engine::GameObject* WhatIsBehind(const engine::Vector3& pos,
                                      const engine::Vector3& forward) const;
